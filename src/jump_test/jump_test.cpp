@@ -1,5 +1,6 @@
 #include "jump_test/jump_test.h"
 
+#include "numeric/feedback_target.h"
 #include "numeric/person_maths.h"
 #include "platform/prompt.h"
 #include "trials/serial_unit.h"
@@ -272,7 +273,7 @@ bool JumpTest::setReboundDuration(double seconds) {
 }
 
 void JumpTest::updateFeedbackHeight() {
-  series.feedbackHeight = double(series.feedbackBase) * series.feedbackPercent / 100;
+  series.feedbackHeight = feedbackTarget(series.feedbackBase, series.feedbackPercent);
 }
 
 void JumpTest::UpdateBestJumps() {

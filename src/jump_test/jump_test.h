@@ -108,7 +108,7 @@ struct SeriesState {
   int32_t finished = 0;          // SERFINISHED: stopped, waiting to be saved
   int16_t start = 1;             // SERSTART: 1 time from the take-off, 2 from the landing
   float feedbackBase = 0;        // FEEDBACKBASE, cm
-  double feedbackHeight = 0;     // F = base x percent / 100, cm
+  double feedbackHeight = 0;     // F = base x percent / 100 on the base's decimal, cm
   int32_t clock = 0;             // SERCLOCK, SERDATE, SERSENSORTYPE
   int32_t date = 0;
   int32_t sensorType = 0;

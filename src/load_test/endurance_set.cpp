@@ -16,7 +16,7 @@
 namespace kinovar::load_test {
 namespace {
 
-constexpr float kFeedbackTop = 1.3f;  // above 1.3 x FEEDBACKPOWER a repetition is well above target
+constexpr double kFeedbackTop = 1.3;  // above 1.3 x FEEDBACKPOWER a repetition is well above target
 constexpr int kFullBar = 24;          // the display's bar at 150 % of the target
 constexpr double kFullBarPercent = 150;
 
@@ -113,7 +113,7 @@ void LoadTest::takeSnapshot() {
   s.externalLoadUsed = controls_.externalLoad;
   set.usedPercentBw = controls_.bwPercentInclude;
   s.sideUsed = controls_.side;
-  s.usedFeedbackPower = feedbackPower;
+  s.usedFeedbackPower = float(feedbackPower);
   s.usedFeedbackBase = endurance_.feedbackBase;
   s.usedEnduranceDuration = endurance_.duration;
   s.usedTerminateReps = endurance_.terminateReps;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/decimal_rounding.h"
+#include "numeric/feedback_target.h"
 #include "numeric/person_maths.h"
 #include "platform/sound_cues.h"
 #include "load_test/repetition.h"
@@ -81,9 +81,9 @@ void LoadTest::proposeFeedbackBase() {
 }
 
 // On the base's decimal, as its box shows it: 175 % of 301.8 W is 528.15 W, shown 528.2 (the
-// real's binary product gave 528.14996, shown 528.1).
+// real's binary product gave 528.14996, shown 528.1). The cues compare with this decimal too.
 void LoadTest::updateFeedbackPower() {
-  feedbackPower = float(storedDecimal(endurance_.feedbackBase) * endurance_.feedbackPercent / 100.0);
+  feedbackPower = feedbackTarget(endurance_.feedbackBase, endurance_.feedbackPercent);
 }
 
 void LoadTest::recompute() {

@@ -164,7 +164,8 @@ class LoadTest {
   trials::TrialList<EnduranceRow> endurance;
   float bestConcentric = 0;  // W, at the current load and side
   float bestEccCon = 0;
-  float feedbackPower = 0;   // FEEDBACKPOWER, W
+  // FEEDBACKPOWER, W: the target on the base's decimal; the set stores the real nearest it.
+  double feedbackPower = 0;
   EnduranceSet set;
   EncoderTrack track;
   LoadHooks hooks;

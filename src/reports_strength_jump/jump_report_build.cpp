@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/decimal_rounding.h"
+#include "numeric/feedback_target.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
 #include "report_selection/person_header.h"
@@ -426,7 +427,7 @@ class Builder {
     fillTestRow(row, trial, test);
     row.setText(rep.field(u"JMPR3A:DESCRIPTION"), test.text(tests.field(u"JUMP1:JUMPDESCR")).left(30));
     row.set(u"JMPR3A:FEEDBACKLEVEL",
-            test.get<double>(u"JUMP1:FEEDBACKBASE") * test.get<double>(u"JUMP1:FEEDBACKPERCENT") / 100.0);
+            feedbackTarget(test.get<double>(u"JUMP1:FEEDBACKBASE"), test.get<double>(u"JUMP1:FEEDBACKPERCENT")));
     const int noOfJumps = test.get<uint16_t>(u"JUMP1:NOOFJUMPS");
     const Record kept = row;
     double sum = 0;  // in double: a long series' sum outgrows the stored field

@@ -1,9 +1,12 @@
 // Figures the program works out from stored or fed values (a velocity, a rescaled power, a mean, a
-// ratio), checked by value in both notations on inputs that are halves of their decimals (2.6 m in
-// 1.6 s, 738.2 W at 117.6 of 156.8 kg): each row stores or feeds the inputs through the program's
+// ratio), checked by value in both notations on inputs that are halves of their decimals (1.05 m in
+// 1.2 s, 622.6 W at 117.6 of 156.8 kg): each row stores or feeds the inputs through the program's
 // own road, reads the figure where a user reads it, and compares it with the figure worked out here
 // by hand on the decimals and rounded once. A figure worked out on the inputs' binary values lies
-// just below the half and shows a last place low.
+// just below the half and shows a last place low: each row's inputs are chosen so that it does even
+// after the figure is kept as a 4-byte real (2.6 m in 1.6 s would not tell: 1.6249999 is kept as
+// 1.625), and so that each input read as its binary moves the figure (622.6 W lies below its
+// decimal, 117.6 kg below and 156.8 kg above).
 #include <QLabel>
 #include <QTableWidget>
 
@@ -204,10 +207,10 @@ TEST_P(FiguresWorked, EachFigureIsWorkedOutOnTheStoredDecimalsAndRoundedOnce) {
     std::function<std::string()> shown;  // read back with a point
   };
   const Row rows[] = {
-      {"running analysis, the model's velocity: 2.6 m in 1.6 s", "1.625", 2, [this] { return runVelocity(2.6F, 23040U); }},
-      {"running report, a stored run's velocity: 2.6 m in 1.6 s", "1.625", 2, [this] { return storedRunVelocity(2.6F, 23040U); }},
-      {"endurance set, a repetition's power after a load correction: 738.2 W x 117.6 / 156.8 kg", "553.65", 1,
-       [this] { return correctedPower(738.2F, 156.8F, "117.6"); }},
+      {"running analysis, the model's velocity: 1.05 m in 1.2 s", "0.875", 2, [this] { return runVelocity(1.05F, 17280U); }},
+      {"running report, a stored run's velocity: 1.05 m in 1.2 s", "0.875", 2, [this] { return storedRunVelocity(1.05F, 17280U); }},
+      {"endurance set, a repetition's power after a load correction: 622.6 W x 117.6 / 156.8 kg", "466.95", 1,
+       [this] { return correctedPower(622.6F, 156.8F, "117.6"); }},
       {"flywheel history, a set's mean of its best two: (30 + 36.37) / 2 J", "33.185", 2,
        [this] { return loggedWork(30.0, 36.37); }},
       {"tapping test, the mean movement time: 0.4, 0.43, 0.52 and 0.52 s", "0.4675", 3,

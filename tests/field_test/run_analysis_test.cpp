@@ -116,13 +116,16 @@ TEST_F(RunAnalysisLogic, StatisticsAndTheModelAtTheEnd) {
 }
 
 // The velocity is worked out on the distance as typed and the run time as timed, decimals whose
-// reals lie off them: a half at two places is shown rounded up.
+// reals lie off them: a half at two places is shown rounded up. The model keeps the velocity as a
+// 4-byte real, so each row is one where the binary input still shows after that: 1.05 m (held as
+// 1.04999995) in 1.2 s gives 0.87499996, kept as 0.87499994 (0.87); 4.8 s (held as 4.80000019)
+// moves 1.875 and 6.875 the same way.
 TEST_F(RunAnalysisLogic, TheModelsVelocityIsWorkedOutOnTheDistanceAndTimeAsDecimals) {
   struct Case {
     float metres;
     double seconds;
     double velocity;  // metres / seconds, rounded once
-  } cases[] = {{2.6f, 1.6, 1.63}, {9.0f, 4.8, 1.88}, {33.0f, 4.8, 6.88}};
+  } cases[] = {{1.05f, 1.2, 0.88}, {9.0f, 4.8, 1.88}, {33.0f, 4.8, 6.88}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.metres << " m in " << c.seconds << " s");
     setup.distance = c.metres;

@@ -1,5 +1,6 @@
 // The rebound test against a reference worked by hand, its summary with too few jumps, and the
 // series of jumps with its time base and feedback.
+#include "core/decimal_rounding.h"
 #include "jump_fixture.h"
 #include "platform/sound_cues.h"
 #include "jump_test/jump_lists.h"
@@ -180,6 +181,30 @@ TEST_F(SeriesTest, CuesByTheFeedbackBand) {
   const int before = SoundCues::requested();
   play({5760, 8640});
   EXPECT_EQ(SoundCues::requested(), before);
+}
+
+// The target height is the percentage of the base's decimal, as the base box shows it and the
+// report prints the level: 50 % of 30.3 cm is 15.15 cm (15.2), where the base's 4-byte real gives
+// 15.1499996 (15.1). A jump of 0.8 s in the air, 78.48 cm, is on the target of 120 % of 65.4 cm
+// and gets no cue, where the base's real (65.4000015) put the target above it.
+TEST_F(SeriesTest, TheTargetIsThePercentageOfTheBasesDecimal) {
+  jumps.series.useFeedback = 1;
+  struct Case {
+    float base;
+    int32_t percent;
+    double shown;  // at one place
+  } cases[] = {{30.3F, 50, 15.2}, {65.4F, 120, 78.5}};
+  for (const Case& c : cases) {
+    jumps.series.feedbackBase = c.base;
+    jumps.series.feedbackPercent = c.percent;
+    jumps.updateFeedbackHeight();
+    EXPECT_EQ(roundedToPlaces(jumps.series.feedbackHeight, 1), c.shown) << c.percent << " % of " << c.base;
+  }
+  const int before = SoundCues::requested();
+  play({11520});
+  ASSERT_EQ(jumps.lists.series.size(), 1u);
+  EXPECT_DOUBLE_EQ(jumps.lists.series[0].hcg, 78.48);
+  EXPECT_EQ(SoundCues::requested() - before, 0) << "a cue for a jump on the target";
 }
 
 TEST_F(SeriesTest, AStoppedSeriesTakesNoJumpsUntilItStartsAgain) {

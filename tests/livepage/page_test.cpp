@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,9 @@ namespace {
 
 using testing::encoderPackets;
 using testing::UnitEnd;
+using kinovar::testing::doubleDigits;
+using kinovar::testing::readBack;
+using kinovar::testing::roundedDigits;
 
 Config pageConfig() {
   Config c;
@@ -195,26 +200,72 @@ TEST_F(PageTest, DeleteAndFillPageActOnTheSelectedGraph) {
   for (int nothing : {13, 14, 18}) p.PageProc(nothing);
 }
 
-// The dialog of a graph's Y range, opened from the page's menu: each end's box shows a stored real
-// on a half as the report prints it and holds a value typed with one and five places more as the
-// figure it then shows, in both notations.
+// The dialog of a graph's Y range, opened from the page's menu, in both notations. Each end's box
+// shows the range the page keeps for the graph as the report prints it; an end typed with a third
+// place on a half (2.345) is shown rounded once (2.35), and OK makes the shown figure the range the
+// page keeps and draws, which the dialog opened again shows. Then each box holds a stored real on
+// a half and a value typed with one and five places more as the figure it shows, as the program's
+// own boxes do.
 TEST_F(PageTest, TheYRangeDialogsBoxesHoldWhatTheyShow) {
   LivePage& p = open();
   p.show();
   const ScriptedPrompts prompts;
-  for (const DecimalSign sign : {DecimalSign::Point, DecimalSign::Comma}) {
-    setFieldDecimalSign(sign);
+  const auto openDialog = [&p]() -> QDialog* {
     p.PageProc(kGraphParameters);
     auto* dialog = p.findChild<QDialog*>(QStringLiteral("graphParameters"));
+    return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+  };
+  // The range the page keeps for the selected graph, as it draws it.
+  const auto kept = [&p] { return p.graph(PageGraph::Movement)->model().y; };
+  struct Typed {
+    DecimalSign sign;
+    const char* low;
+    const char* high;
+  };
+  for (const Typed& typed : {Typed{DecimalSign::Point, "2.345", "812.345"}, Typed{DecimalSign::Comma, "-1.125", "8.155"}}) {
+    const DecimalSign sign = typed.sign;
+    setFieldDecimalSign(sign);
+    const auto inNotation = [sign](const char* figure) {
+      QString text = QString::fromLatin1(figure);
+      return sign == DecimalSign::Comma ? text.replace(u'.', u',') : text;
+    };
+    // Opens the dialog, checks that its boxes show the kept range, types `figure` into the end
+    // `end` (0 the low, 1 the high) and presses Return, which is OK; the dialog closes and goes.
+    const auto typeEnd = [&](int end, const char* figure) {
+      QPointer<QDialog> dialog = openDialog();
+      ASSERT_TRUE(dialog);
+      const QList<NumberBox*> boxes = dialog->findChildren<NumberBox*>();
+      ASSERT_EQ(boxes.size(), 2) << "the range's two ends";
+      const charts::ChartAxis range = kept();
+      for (const auto& [box, value] : {std::pair{boxes[0], range.low}, std::pair{boxes[1], range.high}}) {
+        EXPECT_EQ(readBack(box->cleanText(), sign), roundedDigits(doubleDigits(value), box->decimals()))
+            << "the box of the kept end " << doubleDigits(value);
+        EXPECT_EQ(box->value(), value) << "the box holds another value than the kept end " << doubleDigits(value);
+      }
+      NumberBox* box = boxes[end];
+      auto* line = box->findChild<QLineEdit*>();
+      ASSERT_TRUE(line);
+      box->setFocus();
+      const size_t told = prompts.shown().size();
+      const int places = box->decimals();  // the box goes with the dialog
+      line->selectAll();
+      line->insert(inNotation(figure));
+      QTest::keyClick(box, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(dialog.isNull()) << "OK did not close the dialog";
+      EXPECT_EQ(prompts.shown().size(), told) << figure << " was refused";
+      const double shown = std::strtod(roundedDigits(figure, places).c_str(), nullptr);
+      EXPECT_EQ(end == 0 ? kept().low : kept().high, shown) << "typed " << figure << ": the page keeps another range than the box showed";
+    };
+    typeEnd(0, typed.low);
+    typeEnd(1, typed.high);
+    QDialog* dialog = openDialog();  // shows the range typed: checked by the next typing's opening
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     // Return in a box presses OK: the page takes the range and the dialog closes. It is kept and
     // shown again for the next typing.
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     const QMetaObject::Connection again = QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->show(); });
-    const QList<NumberBox*> boxes = dialog->findChildren<NumberBox*>();
-    EXPECT_EQ(boxes.size(), 2) << "the range's two ends";
-    for (NumberBox* box : boxes)
+    for (NumberBox* box : dialog->findChildren<NumberBox*>())
       kinovar::testing::checkNumberBox(*box, QStringLiteral("LivePage graphParameters"), sign,
                                        [&prompts] { return prompts.shown().size(); });
     QObject::disconnect(again);

@@ -212,7 +212,7 @@ TEST(EnduranceVisibility, FromTheThreeCheckBoxes) {
 // best concentric one, else stays.
 TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
   load.setEnduranceControls({.feedbackPercent = 90, .feedbackBase = 50});
-  EXPECT_FLOAT_EQ(load.feedbackPower, 45.0f);
+  EXPECT_DOUBLE_EQ(load.feedbackPower, 45.0);
   load.concentric.add(LiftRow{.load = 60, .avgPower = 100, .sideCode = 1});
   load.concentric.add(LiftRow{.load = 60, .avgPower = 300, .sideCode = 2});
   load.recompute();
@@ -221,7 +221,7 @@ TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
   load.eccCon.add(LiftRow{.load = 70, .avgPower = 500, .sideCode = 1});
   load.recompute();
   EXPECT_FLOAT_EQ(load.enduranceControls().feedbackBase, 120.0f);
-  EXPECT_FLOAT_EQ(load.feedbackPower, 108.0f);
+  EXPECT_DOUBLE_EQ(load.feedbackPower, 108.0);
   controls.totalLoad = 80;
   apply();
   load.recompute();
@@ -229,7 +229,7 @@ TEST_F(LoadFixture, FeedbackPowerAndProposedBase) {
   EXPECT_EQ(load.bestConcentric, 0.0f);
 }
 
-// The target is worked out on the base's decimal, as the base box shows it, and read as its decimal.
+// The target is worked out on the base's decimal, as the base box shows it.
 TEST_F(LoadFixture, TheTargetPowerIsWorkedOutOnTheBasesDecimal) {
   struct Case {
     float base;
@@ -238,7 +238,35 @@ TEST_F(LoadFixture, TheTargetPowerIsWorkedOutOnTheBasesDecimal) {
   } cases[] = {{301.8F, 175, 528.2}, {19.8F, 175, 34.7}, {32.6F, 125, 40.8}, {812.2F, 75, 609.2}};
   for (const Case& c : cases) {
     load.setEnduranceControls({.feedbackPercent = c.percent, .feedbackBase = c.base});
-    EXPECT_EQ(roundedToPlaces(storedDecimal(load.feedbackPower), 1), c.shown) << c.base << " W at " << c.percent << " %";
+    EXPECT_EQ(roundedToPlaces(load.feedbackPower, 1), c.shown) << c.base << " W at " << c.percent << " %";
+  }
+}
+
+// The cues compare a repetition with the target the window shows, worked out on the base's
+// decimal: a repetition of the target's power is no low repetition, and one of 130 % of it is not
+// yet well above it, where the target's and the factor's 4-byte reals (2007.9 W held as 2007.90002,
+// 1.3 as 1.29999995) lie just above and below and would cue both.
+TEST_F(EnduranceTest, ARepetitionOnTheTargetsEdgeIsCuedAsItsFiguresRead) {
+  struct Case {
+    const char* what;
+    int step;  // counts a frame, 11 frames up: 18 or 23.4 cm in 0.12 s with 60 kg
+    float base;
+    double power;  // the repetition's, W
+  } cases[] = {
+      {"2007.9 W on a target of 2007.9 W", 90, 2007.9F, 2007.9},
+      {"3049.02 W at 130 % of a target of 2345.4 W", 117, 2345.4F, 3049.02},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load.resetEnduranceList();
+    set({.feedbackOn = 1, .feedbackPercent = 100, .feedbackBase = c.base});
+    repeat(30, 0);
+    const int before = SoundCues::requested();
+    rep(c.step, 11);
+    ASSERT_EQ(load.endurance.size(), 1u);
+    EXPECT_EQ(storedDecimal(load.endurance[0].avgPower), c.power);
+    EXPECT_EQ(SoundCues::requested() - before, 0) << "a cue for a repetition inside the band";
+    EXPECT_EQ(load.set.lowReps, 0);
   }
 }
 

@@ -3,9 +3,7 @@
 // the saves that must not happen or cannot be stored.
 #include <QFile>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <cmath>
 #include <map>
 
@@ -16,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "support/load_share_rows.h"
 #include "support/register_fixture.h"
+#include "support/source_statements.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
 #include "load_test/load_save.h"
@@ -195,18 +194,7 @@ TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
   const std::regex phaseForce(R"(/\s*[A-Za-z_][\w.]*\s*\+\s*kGravity)");
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "load_test" / "repetition.cpp"));
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-    const std::filesystem::path& path = entry.path();
-    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
-    const std::string relative = std::filesystem::relative(path, source).generic_string();
-    if (relative == "load_test/repetition.cpp") continue;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    if (std::regex_search(all, phaseForce)) found.push_back(relative);
-  }
+  const std::vector<std::string> found = statementsMatching(source, phaseForce, "load_test/repetition.cpp");
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

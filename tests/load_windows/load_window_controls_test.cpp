@@ -132,7 +132,7 @@ TEST_F(LoadWindowControls, TheProposedBaseStaysWhateverIsEditedInTheGroupAndInWh
       SCOPED_TRACE(::testing::Message() << "steps " << steps[0] << steps[1] << steps[2] << steps[3] << " at " << step);
       EXPECT_FLOAT_EQ(w.test().enduranceControls().feedbackBase, 500);
       EXPECT_DOUBLE_EQ(shownBase(), 500);
-      EXPECT_FLOAT_EQ(w.test().feedbackPower, 5.0F * percent);
+      EXPECT_DOUBLE_EQ(w.test().feedbackPower, 5.0 * percent);
       EXPECT_EQ(shownTarget(), QString::number(5.0 * percent, 'f', 1));
     }
   } while (std::next_permutation(steps.begin(), steps.end()));
@@ -146,14 +146,14 @@ TEST_F(LoadWindowControls, ATypedBaseHoldsUntilTheEntryGetsTheFocusAgainAndThePr
   base->setValue(300);
   emit base->editingFinished();
   EXPECT_FLOAT_EQ(w.test().enduranceControls().feedbackBase, 300);
-  EXPECT_FLOAT_EQ(w.test().feedbackPower, 240);
+  EXPECT_DOUBLE_EQ(w.test().feedbackPower, 240);
   check("ENDURANCETIME", true);  // another edit keeps the typed base
   EXPECT_FLOAT_EQ(w.test().enduranceControls().feedbackBase, 300);
   QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
   QApplication::sendEvent(base, &focus);
   EXPECT_TRUE(waitFor([&] { return w.test().enduranceControls().feedbackBase == 500; }));
   EXPECT_DOUBLE_EQ(shownBase(), 500);
-  EXPECT_FLOAT_EQ(w.test().feedbackPower, 400);
+  EXPECT_DOUBLE_EQ(w.test().feedbackPower, 400);
   EXPECT_EQ(shownTarget(), QStringLiteral("400.0"));
 }
 

@@ -2,17 +2,15 @@
 // no other file of the program works a share of body weight out for itself.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "core/decimal_rounding.h"
 #include "numeric/load_share.h"
 #include "numeric/person_maths.h"
 #include "support/load_share_rows.h"
+#include "support/source_statements.h"
 
 namespace kinovar {
 namespace {
@@ -53,26 +51,7 @@ TEST(LoadShare, NoOtherFileWorksOutAShareOfBodyWeight) {
   const std::regex share(R"((weight[^;]*\*[^;]*perc|perc[^;]*\*[^;]*weight)[^;]*(/\s*100|\*\s*0?\.01))", std::regex::icase);
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "load_share.cpp"));
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-    const std::filesystem::path& path = entry.path();
-    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
-    const std::string relative = std::filesystem::relative(path, source).generic_string();
-    if (relative == "numeric/load_share.cpp") continue;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    // Statements, so a product split over lines is one text.
-    size_t line = 1, start = 0;
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != ';' && i + 1 != all.size()) continue;
-      const std::string statement = all.substr(start, i - start);
-      if (std::regex_search(statement, share)) found.push_back(relative + ":" + std::to_string(line));
-      line += size_t(std::count(statement.begin(), statement.end(), '\n'));
-      start = i + 1;
-    }
-  }
+  const std::vector<std::string> found = testing::statementsMatching(source, share, "numeric/load_share.cpp");
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
