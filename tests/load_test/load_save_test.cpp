@@ -190,17 +190,18 @@ TEST_F(LoadSaveTest, TheLoweringsFiguresAreWorkedOutOnTheListedDecimals) {
 }
 
 // One formula for a phase's force, (AV / t + g) m: a lift, a lowering and a transferred rehab test
-// go through phaseAverages, so none of them works a phase out on binary values of its own.
+// go through phaseAverages, so none of them works a phase out on binary values of its own. The data
+// check keeps the earlier versions' binary arithmetic, only to recognise the figures it stored.
 TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
   const std::regex phaseForce(R"(/\s*[A-Za-z_][\w.]*\s*\+\s*kGravity)");
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
-  ASSERT_TRUE(std::filesystem::exists(source / "load_test" / "repetition.cpp"));
+  ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "phase_averages.cpp"));
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
     const std::filesystem::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string relative = std::filesystem::relative(path, source).generic_string();
-    if (relative == "load_test/repetition.cpp") continue;
+    if (relative == "numeric/phase_averages.cpp" || relative == "conversion/earlier_figures.cpp") continue;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
