@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_chain.h"
 #include "numeric/load_share.h"
+#include "numeric/person_maths.h"
 #include "numeric/phase_averages.h"
 #include "numeric/sensor_calibration.h"
 #include "tables/sqlite_database.h"
@@ -51,6 +52,10 @@ StoredLowering earlierLowering(float timeEcc, float displEcc, float load) {
   e.power = float(f * v);
   return e;
 }
+
+// A run's estimated leg length as earlier versions stored it, 0.54 of the height's binary value.
+// Kept here only to recognise figures stored so.
+float earlierLegLength(float heightCm) { return float(double(heightCm) * 0.54); }
 
 // Field labels of one table's load figures and lowering figures (empty: none in that table).
 struct Fields {
@@ -199,6 +204,15 @@ qint64 mendEarlierFigures(ConversionView& view, QStringList& problems) {
   ok = ok && mend.pass(u"TRAIN2", [&setLoads](Record& r) {
     const auto set = setLoads.find(r.get<int32_t>(u"TR2:TESTNO"));
     return set != setLoads.end() && mendLowering(r, kRepetitions, set->second);
+  });
+  ok = ok && mend.pass(u"RunAnalyse1", [](Record& r) {
+    if (r.get<int16_t>(u"RUN1:LEGLENGTHRECORDED") != kLegLengthEstimated) return false;
+    const float height = r.get<float>(u"RUN1:SUBJECTHEIGHT");
+    const float stored = r.get<float>(u"RUN1:LEGLENGTH");
+    const float now = estimatedLegLengthCm(height);
+    if (!sameBits(stored, earlierLegLength(height)) || sameBits(stored, now)) return false;
+    r.set(u"RUN1:LEGLENGTH", now);
+    return true;
   });
   ok = ok && db->exec("PRAGMA user_version = " + std::to_string(kFiguresOnDecimals));
   if (ok && db->commit()) {

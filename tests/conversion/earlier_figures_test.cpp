@@ -118,6 +118,32 @@ TEST_F(EarlierFiguresTest, TheEarlierArithmeticsFiguresAreMendedAndNoOthers) {
   expectFigures(only("TRAIN2", u"TR2:TESTNO", 10, 2), "TR2:", 0, {1.2F, 646.6F, 777.5F});
 }
 
+// A run's leg length estimated from a height of 100.2 cm: 54.108 cm, which the height's binary
+// value gave as 54.1079979. A leg length measured and recorded is the person's own figure.
+TEST_F(EarlierFiguresTest, ARunsEstimatedLegLengthIsMendedAndARecordedOneKept) {
+  struct Case {
+    int testNo;
+    int16_t recorded;
+    float stored, expected;
+  };
+  const Case cases[] = {{1, 2, 54.1079979F, 54.1080017F}, {2, 1, 54.1079979F, 54.1079979F}, {3, 2, 54.1F, 54.1F}};
+  for (const Case& c : cases) {
+    put("RunAnalyse1", [&](Record& r) {
+      r.set(u"RUN1:TESTNO", c.testNo);
+      r.set(u"RUN1:SUBJECTHEIGHT", 100.2F);
+      r.set(u"RUN1:LEGLENGTH", c.stored);
+      r.set(u"RUN1:LEGLENGTHRECORDED", c.recorded);
+    });
+  }
+
+  ASSERT_TRUE(run().succeeded());
+
+  for (const Case& c : cases) {
+    const float stored = only("RunAnalyse1", u"RUN1:TESTNO", c.testNo).get<float>(u"RUN1:LEGLENGTH");
+    EXPECT_TRUE(sameBits(stored, c.expected)) << c.testNo << ": " << stored;
+  }
+}
+
 // The file is marked once mended: the next data check reads nothing, so a lift stored with those
 // figures afterwards (typed so on purpose) keeps them.
 TEST_F(EarlierFiguresTest, ASecondCheckChangesNothing) {
