@@ -15,7 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <optional>
 #include <vector>
 
 namespace kinovar::conversion {
