@@ -1,5 +1,6 @@
 #include "conversion/conversion_chain.h"
 
+#include "conversion/earlier_figures.h"
 #include "conversion/field_copy.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -300,6 +301,7 @@ ConversionOutcome runConversionChain(ConversionView& view) {
   chain.convert(kForcePlatform);
   chain.convert(kExercises);
   chain.rebuildLinks();
+  mendEarlierFigures(view, chain.outcome.problems);
   return chain.outcome;
 }
 

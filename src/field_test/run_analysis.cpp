@@ -5,6 +5,7 @@
 #include "core/decimal_rounding.h"
 #include "field_test/sprint_reader.h"
 #include "link/event_clock.h"
+#include "numeric/person_maths.h"
 #include "numeric/statistics.h"
 #include "trials/family_reader.h"
 #include "trials/person_copy.h"
@@ -16,7 +17,7 @@ namespace kinovar::field_test {
 // 0.30200002), a height of 100.2 cm estimates 54.108 cm (its binary gave 54.107998).
 RunLegLength runLegLengthOf(const trials::PersonCopy& person) {
   const bool recorded = person.legLength != 0;
-  const float storedCm = recorded ? person.legLength : float(storedDecimal(person.height) * 0.54);
+  const float storedCm = recorded ? person.legLength : estimatedLegLengthCm(person.height);
   return {float(storedDecimal(storedCm) / 100.0), storedCm, recorded ? person.legLengthRecorded : kLegLengthEstimated};
 }
 

@@ -11,6 +11,7 @@
 
 #include "field_test/sprint_run.h"
 #include "link/frame_reader.h"
+#include "numeric/person_maths.h"
 #include "numeric/run_economy.h"
 #include "trials/family_reader.h"
 #include "trials/quiet_time.h"
@@ -53,7 +54,6 @@ struct RunLegLength {
   float storedCm = 0;
   int16_t recorded = 0;
 };
-inline constexpr int16_t kLegLengthEstimated = 2;
 RunLegLength runLegLengthOf(const trials::PersonCopy& person);
 RunnerFigures runnerOf(int32_t person, const trials::PersonCopy& copy);
 

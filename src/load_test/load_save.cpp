@@ -6,12 +6,12 @@
 #include "core/decimal_rounding.h"
 #include "core/thread_context.h"
 #include "numeric/person_maths.h"
+#include "numeric/phase_averages.h"
 #include "platform/prompt.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "trials/list_actions.h"
 #include "load_test/load_lists.h"
-#include "load_test/repetition.h"
 #include "trials/person_copy.h"
 #include "trials/test_save.h"
 
@@ -61,21 +61,6 @@ void fillPerson(Record& r, const QString& p, const Header& h, int32_t day) {
   trials::writePersonCopy(r, p, h.copy.agedOn(day));
 }
 
-// The lowering before a lift: velocity from its displacement and time, and the force and power
-// of moving `load` (kg) that way, on the decimals the list shows and the test stores (6.6 cm in
-// 0.40 s is 0.165 m/s). All 0 when the lift had no lowering before it.
-struct Lowering {
-  float time = 0, displacement = 0, velocity = 0, force = 0, power = 0;
-};
-Lowering loweringOf(float timeEcc, float displEcc, float load) {
-  Lowering e{.time = std::fabs(timeEcc), .displacement = std::fabs(displEcc)};
-  const PhaseAverages a = phaseAverages(storedDecimal(e.displacement), storedDecimal(e.time), storedDecimal(load));
-  e.velocity = float(a.velocity);
-  e.force = float(a.force);
-  e.power = float(a.power);
-  return e;
-}
-
 void fillLift(Record& r, const LoadTest& test, const LiftRow& row, LoadTestType type) {
   const float load = test.kilograms(row.load);
   r.set(u"TES:DATE", row.date);
@@ -97,7 +82,7 @@ void fillLift(Record& r, const LoadTest& test, const LiftRow& row, LoadTestType 
     r.set(u"TES:DISPLECC", row.displEcc);
     return;
   }
-  const Lowering e = loweringOf(row.timeEcc, row.displEcc, load);
+  const StoredLowering e = storedLowering(row.timeEcc, row.displEcc, load);
   r.set(u"TES:TIMEECC", e.time);
   r.set(u"TES:DISPLECC", e.displacement);
   r.set(u"TES:AVGVECC", e.velocity);
@@ -153,7 +138,7 @@ void fillRepetition(Record& r, int32_t testNo, const EnduranceRow& row, float lo
   r.set(u"TR2:TIMETOPEAKVEL", row.timeToPeak);
   r.set(u"TR2:DISPLACEMENT", row.displacement);
   r.set(u"TR2:TIMECON", row.timeCon);
-  const Lowering e = loweringOf(row.timeEcc, row.displEcc, load);
+  const StoredLowering e = storedLowering(row.timeEcc, row.displEcc, load);
   r.set(u"TR2:TIMEECC", e.time);
   r.set(u"TR2:DISPLECC", e.displacement);
   r.set(u"TR2:AVGVECC", e.velocity);

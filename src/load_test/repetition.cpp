@@ -12,15 +12,6 @@ double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre) {
   return counts / (ticksPerMetre / 100.0);
 }
 
-PhaseAverages phaseAverages(double displacementCm, double seconds, double massKg) {
-  if (!(seconds > 0)) return {};
-  PhaseAverages a;
-  a.velocity = displacementCm / 100 / seconds;
-  a.force = (a.velocity / seconds + kGravity) * massKg;
-  a.power = a.force * a.velocity;
-  return a;
-}
-
 Repetition repetitionOf(const PhaseCounts& phase, uint32_t ticksPerMetre, double massKg) {
   Repetition r;
   r.displacement = countsToCentimetres(phase.count, ticksPerMetre);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "numeric/phase_averages.h"
+
 namespace kinovar::load_test {
 
 // m/s^2: the force of a repetition and the power of a set are worked out with it.
@@ -25,14 +27,6 @@ struct Repetition {
   double peakVelocity = 0;  // pV, m/s
   double timeToPeak = 0;    // tpV, s
 };
-
-// The averages of a phase that moved `massKg` over `displacementCm` in `seconds`: AV = D / 100 / t,
-// AF = (AV / t + g) m, AP = AF AV. Hand it decimals (a stored or listed 4-byte real through
-// storedDecimal), so a figure on a half rounds as its decimal reads. No time moves nothing: all 0.
-struct PhaseAverages {
-  double velocity = 0, force = 0, power = 0;
-};
-PhaseAverages phaseAverages(double displacementCm, double seconds, double massKg);
 
 // Counts in cm: 0 without an encoder (a resolution of 0 ticks per metre).
 double countsToCentimetres(int32_t counts, uint32_t ticksPerMetre);

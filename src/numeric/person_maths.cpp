@@ -38,6 +38,8 @@ float keptKilograms(double load, int32_t loadUnit) {
   return kept;
 }
 
+float estimatedLegLengthCm(float heightCm) { return float(storedDecimal(heightCm) * 0.54); }
+
 float BodyMassIndex(float heightCm, float weightKg) {
   if (heightCm == 0 || weightKg == 0) return 0;
   // On the decimals the height and weight were stored for, as the form shows them: 67.2 kg at

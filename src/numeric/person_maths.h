@@ -30,6 +30,13 @@ double ConvertLoad(int32_t kind, float value, int32_t loadUnit);
 // further from zero, so 12.75 lb reads 12.7500011 (12.8 at one place), never 12.7499996 (12.7).
 float keptKilograms(double load, int32_t loadUnit);
 
+// A leg length in cm estimated from a height in cm (0.54 of it), on the height's stored decimal and
+// kept as the real nearest the figure: 100.2 cm estimates 54.108 cm (the binary value gave
+// 54.107998).
+float estimatedLegLengthCm(float heightCm);
+// How a test stores a leg length estimated so (LEGLENGTHRECORDED).
+inline constexpr int16_t kLegLengthEstimated = 2;
+
 // kg / m^2; 0 when height or weight is 0.
 float BodyMassIndex(float heightCm, float weightKg);
 

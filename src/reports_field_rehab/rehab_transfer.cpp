@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "core/last_test_numbers.h"
-#include "load_test/repetition.h"
 #include "multichannel_test/rehab_choices.h"
+#include "numeric/phase_averages.h"
 #include "platform/prompt.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -85,7 +85,7 @@ void fillMaxPowerTest(Record& t, const Record& rehab, const TableAccess& source)
   // tests have always read them.
   const double timeCon = (eccentric ? samples - shift : samples) / kSampleRate;
   const double displacement = samples > 0 ? positionAt(rehab, data, samples) : 0;
-  const load_test::PhaseAverages con = load_test::phaseAverages(displacement * 100.0, timeCon, load);
+  const PhaseAverages con = phaseAverages(displacement * 100.0, timeCon, load);
   t.set(u"TES:TESTTYPE", eccentric ? 2 : 1);
   t.set(u"TES:TIMECON", timeCon);
   t.set(u"TES:DISPLACEMENT", displacement);
@@ -95,7 +95,7 @@ void fillMaxPowerTest(Record& t, const Record& rehab, const TableAccess& source)
   if (eccentric) {
     const double timeEcc = shift / kSampleRate;
     const double displEcc = samples > 0 ? positionAt(rehab, data, 1) : 0;
-    const load_test::PhaseAverages ecc = load_test::phaseAverages(displEcc * 100.0, timeEcc, load);
+    const PhaseAverages ecc = phaseAverages(displEcc * 100.0, timeEcc, load);
     t.set(u"TES:TIMEECC", timeEcc);
     t.set(u"TES:DISPLECC", displEcc);
     t.set(u"TES:AVGVECC", ecc.velocity);

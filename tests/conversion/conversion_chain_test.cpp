@@ -14,19 +14,7 @@ namespace {
 
 using tables::Record;
 
-class RecordingView : public ConversionView {
- public:
-  void showInfo(const QString& text) override { infos << text; }
-  void showCounts(qint64 toConvert, qint64 converted, int percent) override {
-    lastToConvert = toConvert;
-    lastConverted = converted;
-    lastPercent = percent;
-  }
-  QStringList infos;
-  qint64 lastToConvert = 0;
-  qint64 lastConverted = 0;
-  int lastPercent = 0;
-};
+using testing::RecordingView;
 
 class ConversionChainTest : public testing::ConversionTest {
  protected:

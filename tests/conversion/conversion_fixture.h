@@ -1,6 +1,7 @@
 // A program folder with an empty data folder, a logical thread of its own and scripted prompts,
 // with helpers that store records in any declared table exactly as given.
 #pragma once
+#include "conversion/conversion_chain.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "core/thread_context.h"
@@ -14,6 +15,21 @@
 #include <functional>
 
 namespace kinovar::conversion::testing {
+
+// The progress window's part in the chain, recorded.
+class RecordingView : public ConversionView {
+ public:
+  void showInfo(const QString& text) override { infos << text; }
+  void showCounts(qint64 toConvert, qint64 converted, int percent) override {
+    lastToConvert = toConvert;
+    lastConverted = converted;
+    lastPercent = percent;
+  }
+  QStringList infos;
+  qint64 lastToConvert = 0;
+  qint64 lastConverted = 0;
+  int lastPercent = 0;
+};
 
 class ConversionTest : public ::testing::Test {
  protected:

@@ -189,12 +189,15 @@ TEST_F(LoadSaveTest, TheLoweringsFiguresAreWorkedOutOnTheListedDecimals) {
 }
 
 // One formula for a phase's force, (AV / t + g) m: a lift, a lowering and a transferred rehab test
-// go through phaseAverages, so none of them works a phase out on binary values of its own.
+// go through phaseAverages, so none of them works a phase out on binary values of its own. The data
+// check keeps the earlier versions' binary arithmetic, only to recognise the figures it stored.
 TEST(PhaseAverages, NoOtherFileWorksOutAPhasesForce) {
   const std::regex phaseForce(R"(/\s*[A-Za-z_][\w.]*\s*\+\s*kGravity)");
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
-  ASSERT_TRUE(std::filesystem::exists(source / "load_test" / "repetition.cpp"));
-  const std::vector<std::string> found = statementsMatching(source, phaseForce, "load_test/repetition.cpp");
+  ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "phase_averages.cpp"));
+  // The data check recognises the figures the earlier arithmetic stored, and only that.
+  const std::vector<std::string> found =
+      statementsMatching(source, phaseForce, {"numeric/phase_averages.cpp", "conversion/earlier_figures.cpp"});
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

@@ -40,7 +40,7 @@ TEST(FeedbackTarget, NoOtherFileWorksOutAPercentageOfAFeedbackBase) {
   const std::regex target(R"((base[^;]*\*[^;]*percent|percent[^;]*\*[^;]*base)[^;]*(/\s*100|\*\s*0?\.01))", std::regex::icase);
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "feedback_target.cpp"));
-  const std::vector<std::string> found = testing::statementsMatching(source, target, "numeric/feedback_target.cpp");
+  const std::vector<std::string> found = testing::statementsMatching(source, target, {"numeric/feedback_target.cpp"});
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

@@ -46,12 +46,15 @@ TEST(LoadShare, InPoundsTheWeightIsConvertedAsItsDecimal) {
 }
 
 // One road: a share of body weight (a weight times a share over 100) worked out anywhere but in
-// numeric/load_share.cpp fails here by file and line, the live test page plug-in's included.
+// numeric/load_share.cpp fails here by file and line, the live test page plug-in's included. The
+// data check keeps the earlier versions' binary arithmetic, only to recognise the loads it stored.
 TEST(LoadShare, NoOtherFileWorksOutAShareOfBodyWeight) {
   const std::regex share(R"((weight[^;]*\*[^;]*perc|perc[^;]*\*[^;]*weight)[^;]*(/\s*100|\*\s*0?\.01))", std::regex::icase);
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "load_share.cpp"));
-  const std::vector<std::string> found = testing::statementsMatching(source, share, "numeric/load_share.cpp");
+  // The data check recognises the totals the earlier arithmetic stored, and only that.
+  const std::vector<std::string> found =
+      testing::statementsMatching(source, share, {"numeric/load_share.cpp", "conversion/earlier_figures.cpp"});
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

@@ -13,15 +13,16 @@
 namespace kinovar::testing {
 
 // Every statement of the sources under `source` that matches `pattern`, as "folder/file.cpp:line",
-// but those of the file `road` (relative to `source`), where the job is done.
+// but those of the files `roads` (relative to `source`): where the job is done, and a file that
+// has good reason to name the job too (each caller says why).
 inline std::vector<std::string> statementsMatching(const std::filesystem::path& source, const std::regex& pattern,
-                                                   const std::string& road) {
+                                                   const std::vector<std::string>& roads) {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
     const std::filesystem::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string relative = std::filesystem::relative(path, source).generic_string();
-    if (relative == road) continue;
+    if (std::find(roads.begin(), roads.end(), relative) != roads.end()) continue;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

@@ -1,0 +1,188 @@
+// The data check mends the total loads and lowering figures that earlier versions stored worked
+// out on the 4-byte binary values of their inputs, and only those: the rows are written with the
+// figures the earlier arithmetic stored, bit for bit.
+#include "conversion/conversion_chain.h"
+#include "conversion_fixture.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace kinovar::conversion {
+namespace {
+
+using tables::Record;
+using testing::RecordingView;
+
+// 40.6 kg at 75 % with 20 kg is 50.45 kg: the weight's binary value gave 50.4499969.
+constexpr float kWeight = 40.6F, kShare = 75, kExternal = 20;
+constexpr float kEarlierLoad = 50.4499969F, kLoad = 50.45F;
+
+// A lowering of `displacement` cm in 0.40 s at the earlier load, as earlier versions stored it
+// and as it is stored now.
+struct Lowering {
+  float displacement;
+  float earlier[3];  // velocity, force, power
+  float now[3];
+};
+const Lowering kShort{6.6F, {0.164999992F, 515.725098F, 85.094635F}, {0.165000007F, 515.725098F, 85.0946426F}};
+const Lowering kLong{48.1F, {1.20249999F, 646.579773F, 777.512146F}, {1.20249999F, 646.579834F, 777.512207F}};
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class EarlierFiguresTest : public testing::ConversionTest {
+ protected:
+  ConversionOutcome run() { return runConversionChain(view_); }
+
+  // A lift stored with `load` and the lowering figures `figures`.
+  static void lift(int testNo, float load, float displacement, const float (&figures)[3]) {
+    put("TESTDATA", [&](Record& r) {
+      r.set(u"TES:TESTNO", testNo);
+      r.set(u"TES:TESTTYPE", int16_t(2));
+      r.set(u"TES:LOAD", load);
+      r.set(u"TES:EXTERNALLOAD", kExternal);
+      r.set(u"TES:BODYWEIGHT", kWeight);
+      r.set(u"TES:PERCENTBW", kShare);
+      r.set(u"TES:TIMEECC", 0.40F);
+      r.set(u"TES:DISPLECC", displacement);
+      r.set(u"TES:AVGVECC", figures[0]);
+      r.set(u"TES:AVGFECC", figures[1]);
+      r.set(u"TES:AVGPECC", figures[2]);
+    });
+  }
+  static void set(int testNo, float load) {
+    put("TRAIN1", [&](Record& r) {
+      r.set(u"TR1:TESTNO", testNo);
+      r.set(u"TR1:LOAD", load);
+      r.set(u"TR1:EXTERNALLOAD", kExternal);
+      r.set(u"TR1:BODYWEIGHT", kWeight);
+      r.set(u"TR1:PERCENTBW", kShare);
+    });
+  }
+  static void repetition(int testNo, int repNo, float displacement, const float (&figures)[3]) {
+    put("TRAIN2", [&](Record& r) {
+      r.set(u"TR2:TESTNO", testNo);
+      r.set(u"TR2:REPNO", uint16_t(repNo));
+      r.set(u"TR2:TIMEECC", 0.40F);
+      r.set(u"TR2:DISPLECC", displacement);
+      r.set(u"TR2:AVGVECC", figures[0]);
+      r.set(u"TR2:AVGFECC", figures[1]);
+      r.set(u"TR2:AVGPECC", figures[2]);
+    });
+  }
+  static Record only(const char* label, const char16_t* number, int testNo, int repNo = 0) {
+    for (const Record& r : all(label))
+      if (r.get<int>(number) == testNo && (repNo == 0 || r.get<int>(u"TR2:REPNO") == repNo)) return r;
+    ADD_FAILURE() << label << " " << testNo << " not stored";
+    return all(label).front();
+  }
+  static void expectFigures(const Record& r, const char* prefix, float load, const float (&figures)[3]) {
+    const QString p = QString::fromLatin1(prefix);
+    const QString loadLabel = p + QStringLiteral("LOAD");
+    if (load != 0) {
+      EXPECT_TRUE(sameBits(r.get<float>(loadLabel), load)) << prefix << " load " << r.get<float>(loadLabel);
+    }
+    const char* names[] = {"AVGVECC", "AVGFECC", "AVGPECC"};
+    for (int i = 0; i < 3; ++i) {
+      const float stored = r.get<float>(p + QString::fromLatin1(names[i]));
+      EXPECT_TRUE(sameBits(stored, figures[i])) << prefix << names[i] << " " << stored << " for " << figures[i];
+    }
+  }
+  static int dataLevel() {
+    sqlite3_stmt* s = nullptr;
+    tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Main, {}, nullptr);
+    sqlite3_prepare_v2(db->handle(), "PRAGMA user_version", -1, &s, nullptr);
+    const int level = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    return level;
+  }
+
+  RecordingView view_;
+};
+
+TEST_F(EarlierFiguresTest, TheEarlierArithmeticsFiguresAreMendedAndNoOthers) {
+  lift(1, kEarlierLoad, kShort.displacement, kShort.earlier);  // stored by an earlier version
+  lift(2, 50.4F, kShort.displacement, {0.16F, 515.7F, 85.1F});  // typed or corrected since
+  lift(3, kLoad, kShort.displacement, kShort.now);  // stored by this version
+  set(10, kEarlierLoad);
+  repetition(10, 1, kLong.displacement, kLong.earlier);
+  repetition(10, 2, kLong.displacement, {1.2F, 646.6F, 777.5F});
+
+  const ConversionOutcome outcome = run();
+
+  EXPECT_TRUE(outcome.succeeded()) << outcome.problems.join(u'\n').toStdString();
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kLoad, kShort.now);
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 2), "TES:", 50.4F, {0.16F, 515.7F, 85.1F});
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 3), "TES:", kLoad, kShort.now);
+  EXPECT_TRUE(sameBits(only("TRAIN1", u"TR1:TESTNO", 10).get<float>(u"TR1:LOAD"), kLoad));
+  expectFigures(only("TRAIN2", u"TR2:TESTNO", 10, 1), "TR2:", 0, kLong.now);
+  expectFigures(only("TRAIN2", u"TR2:TESTNO", 10, 2), "TR2:", 0, {1.2F, 646.6F, 777.5F});
+}
+
+// A run's leg length estimated from a height of 100.2 cm: 54.108 cm, which the height's binary
+// value gave as 54.1079979. A leg length measured and recorded is the person's own figure.
+TEST_F(EarlierFiguresTest, ARunsEstimatedLegLengthIsMendedAndARecordedOneKept) {
+  struct Case {
+    int testNo;
+    int16_t recorded;
+    float stored, expected;
+  };
+  const Case cases[] = {{1, 2, 54.1079979F, 54.1080017F}, {2, 1, 54.1079979F, 54.1079979F}, {3, 2, 54.1F, 54.1F}};
+  for (const Case& c : cases) {
+    put("RunAnalyse1", [&](Record& r) {
+      r.set(u"RUN1:TESTNO", c.testNo);
+      r.set(u"RUN1:SUBJECTHEIGHT", 100.2F);
+      r.set(u"RUN1:LEGLENGTH", c.stored);
+      r.set(u"RUN1:LEGLENGTHRECORDED", c.recorded);
+    });
+  }
+
+  ASSERT_TRUE(run().succeeded());
+
+  for (const Case& c : cases) {
+    const float stored = only("RunAnalyse1", u"RUN1:TESTNO", c.testNo).get<float>(u"RUN1:LEGLENGTH");
+    EXPECT_TRUE(sameBits(stored, c.expected)) << c.testNo << ": " << stored;
+  }
+}
+
+// The file is marked once mended: the next data check reads nothing, so a lift stored with those
+// figures afterwards (typed so on purpose) keeps them.
+TEST_F(EarlierFiguresTest, ASecondCheckChangesNothing) {
+  lift(1, kEarlierLoad, kShort.displacement, kShort.earlier);
+  ASSERT_TRUE(run().succeeded());
+  EXPECT_GE(dataLevel(), 1);
+  lift(2, kEarlierLoad, kShort.displacement, kShort.earlier);
+
+  ASSERT_TRUE(run().succeeded());
+
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kLoad, kShort.now);
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 2), "TES:", kEarlierLoad, kShort.earlier);
+}
+
+// A write refused half-way (the repetitions, after the lifts were mended) undoes every change,
+// says so and leaves the file unmarked, so the next start tries again.
+TEST_F(EarlierFiguresTest, AFailureLeavesEveryFigureAsItWas) {
+  lift(1, kEarlierLoad, kShort.displacement, kShort.earlier);
+  set(10, kEarlierLoad);
+  repetition(10, 1, kLong.displacement, kLong.earlier);
+  tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Main, {}, nullptr);
+  const std::string repetitions = tables::TableAccess::of(u"TRAIN2").table().storedName().toStdString();
+  ASSERT_TRUE(db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"" + repetitions +
+                       "\" BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+
+  const ConversionOutcome outcome = run();
+
+  EXPECT_FALSE(outcome.succeeded());
+  EXPECT_TRUE(outcome.problems.join(u'\n').contains(QStringLiteral("left as they were"))) << outcome.problems.join(u'\n').toStdString();
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kEarlierLoad, kShort.earlier);
+  EXPECT_TRUE(sameBits(only("TRAIN1", u"TR1:TESTNO", 10).get<float>(u"TR1:LOAD"), kEarlierLoad));
+  expectFigures(only("TRAIN2", u"TR2:TESTNO", 10, 1), "TR2:", 0, kLong.earlier);
+  EXPECT_EQ(dataLevel(), 0);
+
+  ASSERT_TRUE(db->exec("DROP TRIGGER refuse"));
+  EXPECT_TRUE(run().succeeded());
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kLoad, kShort.now);
+  expectFigures(only("TRAIN2", u"TR2:TESTNO", 10, 1), "TR2:", 0, kLong.now);
+}
+
+}  // namespace
+}  // namespace kinovar::conversion
