@@ -192,7 +192,8 @@ StairChange StairDetector::onFrame(bool left, bool right) {
   }
 }
 
-StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint) {
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint,
+                          StairSilence* silence) {
   StairTick tick;
   const auto note = [&](StairChange change) {
     if (change == StairChange::None) return;
@@ -201,11 +202,22 @@ StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const tr
   };
   tick.read = trials::familyReader(reader, FrameFamily::Stair, true).tick(
       [&](std::span<const uint8_t> payload) {
+        if (silence && silence->found) return;  // the unit stopped before this frame
+        if (silence) {
+          const std::optional<ArrivalClock::time_point> at = reader.frameArrival();
+          if (at && silence->lastFrame && *at - *silence->lastFrame >= silence->limit) {
+            silence->found = true;
+            return;
+          }
+          if (at) silence->lastFrame = at;
+        }
         const auto frame = decodeStairFrame(payload);
         if (frame && armPoint) armPoint();
         if (frame) note(detector.onFrame(frame->left, frame->right));
       },
-      [&](const StreamGap& gap) { note(detector.streamGap(gap)); });
+      [&](const StreamGap& gap) {
+        if (!silence || !silence->found) note(detector.streamGap(gap));
+      });
   return tick;
 }
 

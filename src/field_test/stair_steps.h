@@ -4,6 +4,7 @@
 // (every second stop is a step) and Crutches (both contacts at once). Plain logic fed with one
 // (left, right) pair per frame; the window shows the lists and the two contact indicators.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -138,6 +139,15 @@ struct StairTick {
   // When the frame that finished the test came off the line (read late, it was sent then).
   std::optional<ArrivalClock::time_point> finishedArrival;
 };
-StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint = {});
+// The unit's silence between frames, watched frame by frame in the line's time: a unit that sent
+// nothing for `limit` has stopped (reset), and a reading that takes the frames on both sides of the
+// silence in one go (a box held the ticks) must find it where it fell, not only after the last frame.
+struct StairSilence {
+  std::chrono::steady_clock::duration limit{};
+  std::optional<ArrivalClock::time_point> lastFrame;  // the last frame's arrival
+  bool found = false;  // frames came `limit` or more apart: what came after is not handed on
+};
+StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint = {},
+                          StairSilence* silence = nullptr);
 
 }  // namespace kinovar::field_test

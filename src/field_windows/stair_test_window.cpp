@@ -84,7 +84,8 @@ void followRows(QTableWidget* list, std::vector<Row>& shown, const std::vector<R
 }  // namespace
 
 StairTestWindow::StairTestWindow(QWidget* parent) : LiveTestWindow(stairSpec(), parent) {
-  reader().stampFrames();  // a test is stored with the time it finished
+  reader().stampFrames();  // a test is stored with the time it finished, the unit's silence on the line
+  silence_.limit = kSilenceBeforeSyncLost;
   build();
 }
 
@@ -219,7 +220,11 @@ void StairTestWindow::resetForTest() {
 
 ReadTick StairTestWindow::readFrames() {
   if (!synchronised_) return {};
-  const field_test::StairTick tick = field_test::ReadStairFrames(detector_, reader(), armPoint());
+  // Two frames of one reading can lie a second apart only when the reading spans a second of the
+  // line (a box held the ticks): only then is every frame's arrival looked at.
+  const bool maySpanSilence = silence_.lastFrame && reader().lineNow() - *silence_.lastFrame >= silence_.limit;
+  const field_test::StairTick tick =
+      field_test::ReadStairFrames(detector_, reader(), armPoint(), maySpanSilence ? &silence_ : nullptr);
   const bool silent = silentForASecond(tick.read);
   showIndicators();
   if (tick.change == StairChange::Started) {
@@ -254,14 +259,15 @@ ReadTick StairTestWindow::readFrames() {
   return tick.read;
 }
 
-// From the last frame's arrival, or from where the line was first heard while none came, to where
-// it is heard now.
+// Between two frames of one reading (ReadStairFrames watched them), or from the last frame's
+// arrival, or from where the line was first heard while none came, to where it is heard now.
 bool StairTestWindow::silentForASecond(const ReadTick& read) {
+  if (silence_.found) return true;  // between two frames of this reading
   const std::optional<ArrivalClock::time_point> heard = reader().heardUntil();
   if (!heard) return false;
-  if (read.frames > 0) lastFrame_ = reader().frameArrival().value_or(*heard);
-  else if (!lastFrame_) lastFrame_ = *heard;
-  return *heard - *lastFrame_ >= kSilenceBeforeSyncLost;
+  if (read.frames > 0) silence_.lastFrame = reader().frameArrival().value_or(*heard);
+  else if (!silence_.lastFrame) silence_.lastFrame = *heard;
+  return *heard - *silence_.lastFrame >= kSilenceBeforeSyncLost;
 }
 
 // The unit sends nothing: it is stopped and the window reads no more until it is opened again.

@@ -85,7 +85,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   bool startDoubted_ = false;     // frames lost before the first start: the arming waits on clear stairs
   bool climbUnmeasured_ = false;  // a climb began while it waited: said until the next start or Reset
   bool dropSaid_ = false;  // a gap or a change of choice dropped the climb: nothing is armed until the reset
-  std::optional<ArrivalClock::time_point> lastFrame_;  // the last frame's arrival, or where silence began
+  field_test::StairSilence silence_;  // the last frame's arrival, or where silence began
   std::vector<field_test::StairEventRow> shownEvents_;  // the rows the lists show
   std::vector<field_test::StairStepRow> shownSteps_;
 

@@ -3,6 +3,8 @@
 // held them (the unit's bytes wait in the port and are read after it), and never follows the wall
 // clock, which the harness sets an hour after the line's (choice_play.h). Each road is a row of
 // the choice table, played both ways.
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +43,20 @@ constexpr Reading kTickByTick{"tick by tick"};
 
 class OwnTime : public ChoicePlay {
  protected:
+  QTemporaryDir dir;
+  static std::string readScript(const char* name) {
+    QFile file(QString::fromStdString(scriptPath(name)));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+  }
+  // A script of the test's own, beside the shipped ones it varies.
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), qint64(text.size()));
+    return path;
+  }
   // Plays to `seconds` of the script as `reading` says; `each` after every tick.
   void play(const Reading& reading, double seconds, const std::function<void()>& each = {}) {
     while (now() + 1e-9 < seconds) {
@@ -149,6 +165,24 @@ TEST_F(OwnTime, TheStairUnitIsLostAfterASecondOfTheLinesSilence) {
     const double firstTick = reading.held() ? 9.1 : 7.5;
     EXPECT_GE(*lostAt, firstTick - 1e-6);
     EXPECT_LE(*lostAt, firstTick + 0.1 + 1e-6);
+  }
+}
+
+// The stair unit falls silent for 1.5 s (150 frames dropped from 0.5 s) and then sends again: read
+// tick by tick it is told "Unable to find synch" a second into the silence and nothing after it is
+// listed; read after a box held the ticks across the silence, the silence between two frames of
+// that one reading is found where it fell, with the same outcome.
+TEST_F(OwnTime, TheStairUnitIsLostAtASecondsSilenceInsideOneReading) {
+  const std::string script = readScript("choice_stair_nine.txt") + "fault 0.5 drop 150\n";
+  for (const Reading& reading : {kTickByTick, Reading{"held from 0.1 to 3.5 s", 0.1, 3.5}}) {
+    SCOPED_TRACE(reading.name);
+    ChoiceRow row = rowNamed("StairClimb");
+    const std::string path = write("stair_silent.txt", script);
+    row.script = path.c_str();
+    openRow(row);
+    play(reading, 8.0);
+    EXPECT_FALSE(as<StairTestWindow>().synchronised()) << "the unit's silence was never told";
+    EXPECT_EQ(row.listed(*this), 0U) << "a climb sent after the unit stopped was listed";
   }
 }
 
