@@ -12,12 +12,15 @@
 // load with the external 0.5 kg 35.85 kg. The families that show loads are played in pounds too,
 // where every load shown is a stored kilogram figure converted (or a share worked out in pounds)
 // and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below its half.
+// A tapping test is ended within its play, so its mean movement time is worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -26,6 +29,7 @@
 #include "numeric/person_maths.h"
 #include "shell/global_data.h"
 #include "choice_rows.h"
+#include "field_test/tapping_test.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -187,6 +191,26 @@ Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& sav
       if (n > 0) at(label) = digitsOf(sum / exact(std::to_string(n)));
     }
   }
+  // A tapping test's mean movement time: the mean of the times as listed (at two places), of every
+  // row but a reciprocal or paired test's first, its start.
+  if (procedure == QLatin1String("FittsTest")) {
+    std::vector<std::pair<double, std::string>> times;  // by the row's time on the clock
+    int32_t testType = 0;
+    for (const StoredRow& row : saved) {
+      if (const auto t = row.numbers.find(QStringLiteral("FITS1:TESTTYPE")); t != row.numbers.end()) testType = int32_t(t->second);
+      if (const auto dt = row.reals.find(QStringLiteral("FITS2:DTIME")); dt != row.reals.end())
+        times.emplace_back(std::strtod(row.reals.at(QStringLiteral("FITS2:TIME"))[0].c_str(), nullptr),
+                           testing::roundedDigits(dt->second[0], field_test::kMovementTimePlaces));
+    }
+    std::sort(times.begin(), times.end());
+    const field_test::TappingType* kind = field_test::tappingType(testType);
+    const size_t first = kind && kind->rule == field_test::TappingRule::Discrete ? 0 : 1;
+    if (times.size() > first) {
+      Exact sum;
+      for (size_t i = first; i < times.size(); ++i) sum = sum + exact(times[i].second);
+      at("MEANTIME") = digitsOf(sum / exact(std::to_string(times.size() - first)));
+    }
+  }
   return worked;
 }
 
@@ -257,11 +281,25 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   annWeight = pounds ? 114.2 : 50.5;
   openRow(r);
   if (HasFatalFailure()) return;
+  // A tapping test works out its mean movement time at its end: the play ends it within its
+  // script, after three cycles or three seconds, so the mean is a figure to read.
+  const bool tapping = procedure == QLatin1String("FittsTest");
+  if (tapping)
+    for (const char* limit : {"CYCLES", "DURATION"}) {
+      auto* box = window->findChild<QSpinBox*>(QString::fromLatin1(limit));
+      ASSERT_TRUE(box) << limit;
+      box->setValue(3);
+    }
   if (r.start) r.start(*this);
   playTo(r.duration);
   QApplication::processEvents();
   ASSERT_TRUE(window) << "the window closed itself at its end";
   const std::vector<Shown> shown = shownFigures(procedure);
+  if (tapping) {
+    auto* mean = window->findChild<QLabel*>(QStringLiteral("MEANTIME"));
+    ASSERT_TRUE(mean);
+    EXPECT_NE(mean->text().trimmed().remove(u',').remove(u'.').remove(u'0'), QString()) << "the test did not end: no mean";
+  }
   if (r.save) saveListed();
   std::vector<StoredRow> saved;
   recordTexts(&saved, &before);
