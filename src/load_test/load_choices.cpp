@@ -53,9 +53,12 @@ double bodyWeightOf(int32_t person, int16_t loadUnit) {
 LoadFigures UpdateLoads(float externalLoad, double bodyWeight, float bwPercentInclude) {
   const LoadShare loads = loadShare(storedDecimal(externalLoad), bodyWeight, storedDecimal(bwPercentInclude));
   return {.bwPercentInclude = bwPercentInclude,
-          .bwPercentLoad = float(loads.share),
-          .totalLoad = float(loads.total),
-          .bwPercent = float(loads.percentOfWeight)};
+          // keptReal, not the nearest real: in pounds the share is a long decimal, and the nearest
+          // real to 163.6499923 lb (114.2 kg x 65 %) reads as the half 163.65, shown 163.7 where
+          // every report of the stored 74.23 kg prints 163.6.
+          .bwPercentLoad = keptReal(loads.share),
+          .totalLoad = keptReal(loads.total),
+          .bwPercent = keptReal(loads.percentOfWeight)};
 }
 
 }  // namespace kinovar::load_test

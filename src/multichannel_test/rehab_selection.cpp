@@ -14,7 +14,7 @@ namespace {
 
 RehabLoads rehabLoads(double bodyWeight, float percentBw, float externalLoad) {
   const LoadShare loads = loadShare(storedDecimal(externalLoad), bodyWeight, storedDecimal(percentBw));
-  return {.percentBw = percentBw, .bodyWeightShare = loads.share, .total = float(loads.total)};
+  return {.percentBw = percentBw, .bodyWeightShare = loads.share, .total = keptReal(loads.total)};
 }
 
 RehabSelection::RehabSelection(RehabTest& test, trials::ProgramSettings settings)

@@ -47,7 +47,7 @@ LoadEntries loadEntriesOf(int32_t machineType) {
 }
 
 float ergometerResistance(float bodyWeightKg, int32_t perMille, int32_t loadUnit) {
-  return float(ConvertLoad(kLoadFromKilograms, storedDecimal(bodyWeightKg) * perMille / 1000.0, loadUnit));
+  return keptReal(ConvertLoad(kLoadFromKilograms, storedDecimal(bodyWeightKg) * perMille / 1000.0, loadUnit));
 }
 
 AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
@@ -62,8 +62,10 @@ AdvancedLoads ComputeAdvancedLoads(const LoadChoices& c) {
   const LoadShare shares = loadShare(storedDecimal(c.externalLoad),
                                      ConvertLoad(kLoadFromKilograms, storedDecimal(c.bodyWeightKg), c.loadUnit),
                                      double(c.bodyWeightPercent));
-  loads.bwPercentLoad = float(shares.share);
-  loads.totalShown = float(shares.total);
+  // Kept so the label reads as the decimal does (163.6499923 lb shows 163.6, as the 74.23 kg
+  // stored below prints in every report), never as the nearest real's shorter decimal, 163.65.
+  loads.bwPercentLoad = keptReal(shares.share);
+  loads.totalShown = keptReal(shares.total);
   loads.externalStored =
       c.machineType == kFlywheelMachine ? c.wheelInertia
                                         : keptKilograms(storedDecimal(c.externalLoad), c.loadUnit);

@@ -31,7 +31,10 @@ float keptKilograms(double load, int32_t loadUnit) {
   // chosen instead: the nearest one whose decimal reads back no nearer zero than the load. It is
   // at most a step or two of the real from the nearest (a few parts in ten million), so the load
   // reads back as typed at every place shown, and a half stays a half.
-  const double size = std::fabs(load);
+  // A worked-out load (a share of body weight in pounds) reads back through a different product
+  // than it was worked out by, a few units in the double's last place apart: that is no shortfall,
+  // and a step taken for it would carry 55.8499967 lb (25.333 kg) over the half to 55.85.
+  const double size = std::fabs(load) * (1 - 1e-12);
   const float away = load < 0 ? -INFINITY : INFINITY;
   for (int step = 0; step < 4 && std::fabs(ConvertLoad(kLoadFromKilograms, kept, loadUnit)) < size; ++step)
     kept = std::nextafter(kept, away);

@@ -139,6 +139,36 @@ TEST_F(LoadSaveTest, ALiftStoresTheTotalLoadTheWindowShowed) {
   }
 }
 
+// In pounds the same: the window shows the share and the total as their decimals read, and a lift
+// stores the total so that it prints in pounds as the window showed. 0.5 lb with 114.2 kg x 65 %
+// is 164.1499923 lb, shown 164.1, kept as the real nearest 74.456795 kg (0.226795 + 74.23), never
+// the 74.4568 kg that the shown 164.15 of a plain narrowing stored (printed 164.2).
+TEST_F(LoadSaveTest, InPoundsALiftStoresTheTotalLoadTheWindowShowed) {
+  program.loadUnit = kLoadUnitPounds;
+  for (const PoundShareRow& row : kPoundShareRows) {
+    SCOPED_TRACE(row.bodyWeight);
+    TableAccess& persons = table("ATHLETE");
+    persons.record().set(u"ATH:ATHID", load.personId);
+    ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
+    persons.record().set(u"ATH:BODYWEIGHT", row.bodyWeight);
+    ASSERT_TRUE(persons.update(tables::Prompting::Silent));
+    persons.close();
+    const LoadFigures f = UpdateLoads(row.externalPounds, bodyWeightOf(load.personId, kLoadUnitPounds), row.percent);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(f.bwPercentLoad), 1), row.shareShown);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(f.totalLoad), 1), row.totalShown);
+    load.concentric.add(lift(100, f.totalLoad, 100));
+  }
+  prompts.then(ButtonYes);
+  ASSERT_TRUE(SaveLiftList(load, LoadTestType::Concentric));
+  const std::vector<Row> rows = stored("TESTDATA");
+  ASSERT_EQ(rows.size(), std::size(kPoundShareRows));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const float kept = rows[i].at("TES:LOAD").toFloat();
+    EXPECT_NEAR(storedDecimal(kept), kPoundShareRows[i].totalKilograms, 1e-5) << i;
+    EXPECT_EQ(roundedToPlaces(ConvertLoad(kLoadFromKilograms, kept, kLoadUnitPounds), 1), kPoundShareRows[i].totalShown) << i;
+  }
+}
+
 TEST_F(LoadSaveTest, EccentricFiguresComeFromTheLoweringAndPoundsAreStoredAsKilograms) {
   program.loadUnit = 2;
   load.eccCon.add(lift(735, 88.18F, 10));

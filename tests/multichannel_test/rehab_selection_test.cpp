@@ -8,6 +8,9 @@
 
 #include "multichannel_test/rehab_selection.h"
 #include "multichannel_test/rehab_test.h"
+#include "core/decimal_rounding.h"
+#include "numeric/person_maths.h"
+#include "support/load_share_rows.h"
 #include "support/register_fixture.h"
 #include "support/registered_sensors.h"
 
@@ -208,6 +211,25 @@ TEST_F(RehabSelectionTest, TheLoadsOfAPersonWithoutABodyWeightAndInPounds) {
   externalLoad = 7.5F;
   selection.ComputeRehabLoads();
   EXPECT_FLOAT_EQ(selection.loads().total, 15.5F);
+}
+
+// In pounds the share and the total the window shows read as their decimals, and the total kept
+// in kg for the trials reads back as the figure shown: 5 lb with 114.2 kg x 65 % is 168.6499923
+// lb, shown 168.6, never the 168.65 of its nearest real.
+TEST(RehabLoads, InPoundsTheWindowShowsWhatTheKeptTotalReads) {
+  for (const kinovar::testing::PoundShareRow& row : kinovar::testing::kPoundShareRows) {
+    SCOPED_TRACE(row.bodyWeight);
+    const RehabLoads loads = rehabLoads(ConvertLoad(kLoadFromKilograms, row.bodyWeight, kLoadUnitPounds), row.percent,
+                                        row.externalPounds);
+    EXPECT_EQ(roundedToPlaces(loads.bodyWeightShare, 1), row.shareShown);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(loads.total), 1), row.totalShown);
+    const float kept = keptKilograms(storedDecimal(loads.total), kLoadUnitPounds);
+    EXPECT_NEAR(storedDecimal(kept), row.totalKilograms, 1e-5);
+    EXPECT_EQ(roundedToPlaces(ConvertLoad(kLoadFromKilograms, kept, kLoadUnitPounds), 1), row.totalShown);
+  }
+  // The probe's rehab case: 5 lb on 163.6499923 lb.
+  const RehabLoads loads = rehabLoads(ConvertLoad(kLoadFromKilograms, 114.2F, kLoadUnitPounds), 65, 5);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(loads.total), 1), 168.6);
 }
 
 // The road of the new-user run without the window: refused for want of the channel-1 sensor, the

@@ -76,6 +76,26 @@ TEST(AdvancedLoads, TheShareAndTheTotalAreTheDecimalsOfTheStoredFigures) {
   EXPECT_EQ(storedDecimal(ergometerResistance(40.6F, 75, 1)), 3.045);
 }
 
+// In pounds the labels read as the decimal does and the total kept in kg prints the same figure in
+// every report: 114.2 kg x 65 % is 163.6499923 lb, shown 163.6, never the 163.65 of its nearest real.
+TEST(AdvancedLoads, InPoundsTheLabelsShowWhatTheStoredTotalPrints) {
+  for (const kinovar::testing::PoundShareRow& row : kinovar::testing::kPoundShareRows) {
+    SCOPED_TRACE(row.bodyWeight);
+    const AdvancedLoads loads = ComputeAdvancedLoads({.machineType = 1,
+                                                      .bodyWeightPercent = int32_t(row.percent),
+                                                      .bodyWeightKg = row.bodyWeight,
+                                                      .externalLoad = row.externalPounds,
+                                                      .loadUnit = kLoadUnitPounds});
+    EXPECT_EQ(roundedToPlaces(storedDecimal(loads.bwPercentLoad), 1), row.shareShown);
+    EXPECT_EQ(roundedToPlaces(storedDecimal(loads.totalShown), 1), row.totalShown);
+    EXPECT_NEAR(storedDecimal(loads.totalStored), row.totalKilograms, 1e-5);
+    EXPECT_EQ(roundedToPlaces(ConvertLoad(kLoadFromKilograms, loads.totalStored, kLoadUnitPounds), 1), row.totalShown);
+  }
+  // 77 per mille of 137.0 kg is 10.549 kg, 23.2566855 lb; a plain narrowing is no worse here, but
+  // the preset goes through the one keeping road all the same.
+  EXPECT_EQ(roundedToPlaces(storedDecimal(ergometerResistance(137.0F, 77, kLoadUnitPounds)), 2), 23.26);
+}
+
 // 75 per mille of 80 kg.
 TEST(AdvancedLoads, AnErgometerPresetsItsResistanceInTheLoadUnit) {
   EXPECT_FLOAT_EQ(ergometerResistance(80, 75, 1), 6.0F);

@@ -98,10 +98,15 @@ TEST(ConvertLoad, EveryPoundFigureTypedReadsBackAsTyped) {
 }
 
 // One road between the units: no file of the program but numeric/person_maths names a factor
-// between kilograms and pounds, and no load typed in the display unit is kept in kilograms but
-// through keptKilograms. A second conversion fails here by file and line.
+// between kilograms and pounds, and no converted load is narrowed to a 4-byte real but through
+// keptKilograms or keptReal. A second conversion fails here by file and line.
 TEST(ConvertLoad, NoOtherFileConvertsBetweenKilogramsAndPounds) {
-  const std::regex factor(R"(kPoundsPerKilogram|kKilogramsPerPound|0\.4535|2\.2046|float\s*\(\s*ConvertLoad\s*\(\s*(kLoadToKilograms|1\s*,))");
+  // The factor in any spelling (0.4536, 0.454, 453.6, 2.205, / 2.2), a converted figure narrowed
+  // to a plain 4-byte real in either direction (keptKilograms or keptReal keep one), and a share
+  // or total worked out in the load unit narrowed so.
+  const std::regex factor(
+      R"(kPoundsPerKilogram|kKilogramsPerPound|0\.45[345]|453\.[56]|2\.20[45]|[*/]\s*2\.2\b|)"
+      R"(float\s*\(\s*ConvertLoad\b|float\s*\(\s*\w+\.(share|total)\s*\))");
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "person_maths.cpp"));
   std::vector<std::string> found;

@@ -27,4 +27,24 @@ inline constexpr LoadShareRow kLoadShareRows[] = {
     {40.6F, 0, 20.05F, 0, 20.05, 0, 20.1, 49.4},            // no share: the external load alone
 };
 
+// The same in pounds: the weight stored in kg, the external load typed in lb. The share in pounds
+// is a long decimal (114.2 kg x 65 % is 74.23 kg, 163.6499923 lb), and the 4-byte real nearest it
+// has the decimal 163.65: the windows show 163.6 as every report of the stored 74.23 kg prints.
+// The total kept in kg is the external load's kg (0.5 lb is 0.226795 kg) and the share's.
+struct PoundShareRow {
+  float bodyWeight, percent, externalPounds;  // kg, per cent, lb
+  double shareShown, totalShown;              // lb, at one place
+  double totalKilograms;                      // the decimal by hand
+};
+
+inline constexpr PoundShareRow kPoundShareRows[] = {
+    {114.2F, 65, 0, 163.6, 163.6, 74.23},         // 163.6499923 lb
+    {114.2F, 65, 0.5F, 163.6, 164.1, 74.456795},  // 164.1499923 lb
+    {32.9F, 77, 10, 55.8, 65.8, 29.8689},         // 55.8499967 and 65.8499967 lb
+    {51.7F, 49, 0, 55.8, 55.8, 25.333},
+    {54.8F, 43, 0, 51.9, 51.9, 23.564},           // 51.9499989 lb
+    {137.0F, 86, 0, 259.7, 259.7, 117.82},        // 259.7499945 lb
+    {80, 50, 20, 88.2, 108.2, 49.0718},           // far from a half: 88.1853656 lb
+};
+
 }  // namespace kinovar::testing

@@ -9,19 +9,27 @@
 // with the reason. Some inputs make figures on halves of their last place, as 4-byte reals that
 // lie just below the half: the reaction test's answers (0.2065 s), and the person's body weight
 // (50.5 kg) with the exercises' share of it (70 %), which make the share 35.35 kg and a lift's
-// load with the external 0.5 kg 35.85 kg.
+// load with the external 0.5 kg 35.85 kg. The families that show loads are played in pounds too,
+// where every load shown is a stored kilogram figure converted (or a share worked out in pounds)
+// and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below its half.
+// A tapping test is ended within its play, so its mean movement time is worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "app/figure_digits.h"
+#include "numeric/person_maths.h"
+#include "shell/global_data.h"
 #include "choice_rows.h"
+#include "field_test/tapping_test.h"
 #include "tables/dictionary.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
@@ -138,17 +146,25 @@ std::optional<std::string> firstOf(const std::vector<StoredRow>& rows, const cha
 // The figures a window works out from the values it stores, worked out here on their decimals, by
 // where they are shown (a label by its name, a list's cell by its column and row).
 using Worked = std::map<QString, std::string>;
-Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& saved) {
+// The pounds in a kilogram, as the program converts.
+const char* const kPoundsInAKilogram = "2.204634141";
+
+Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& saved, bool pounds) {
   Worked worked;
   const Exact hundred = exact("100");
+  const Exact unit = exact(pounds ? kPoundsInAKilogram : "1");
   const auto at = [&](const char* where) -> std::string& { return worked[procedure + u':' + QLatin1String(where)]; };
-  // The share of the body weight in kilograms, and the external load in percent of the body weight.
+  // The share of the body weight and the total in the load unit, and the external load in percent of
+  // the body weight.
   for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}}) {
     if (procedure != QLatin1String(window)) continue;
     const std::string t = table;
     const auto weight = firstOf(saved, (t + ":BODYWEIGHT").c_str()), share = firstOf(saved, (t + ":PERCENTBW").c_str()),
                external = firstOf(saved, (t + ":EXTERNALLOAD").c_str());
-    if (weight && share) at("BWPERCENTLOAD") = digitsOf(exact(*weight) * exact(*share) / hundred);
+    if (weight && share) at("BWPERCENTLOAD") = digitsOf(exact(*weight) * unit * exact(*share) / hundred);
+    // The total: the stored external load and the share, worked out in kilograms and converted once.
+    if (weight && share && external)
+      at("TOTALLOAD") = digitsOf((exact(*external) + exact(*weight) * exact(*share) / hundred) * unit);
     if (weight && external && t == "TES") at("BWPERCENT") = digitsOf(exact(*external) / exact(*weight) * hundred);
   }
   // A step's power in W/kg: its height in metres lifted in its time, 9.81 m/s2.
@@ -175,15 +191,39 @@ Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& sav
       if (n > 0) at(label) = digitsOf(sum / exact(std::to_string(n)));
     }
   }
+  // A tapping test's mean movement time: the mean of the times as listed (at two places), of every
+  // row but a reciprocal or paired test's first, its start.
+  if (procedure == QLatin1String("FittsTest")) {
+    std::vector<std::pair<double, std::string>> times;  // by the row's time on the clock
+    int32_t testType = 0;
+    for (const StoredRow& row : saved) {
+      if (const auto t = row.numbers.find(QStringLiteral("FITS1:TESTTYPE")); t != row.numbers.end()) testType = int32_t(t->second);
+      if (const auto dt = row.reals.find(QStringLiteral("FITS2:DTIME")); dt != row.reals.end())
+        times.emplace_back(std::strtod(row.reals.at(QStringLiteral("FITS2:TIME"))[0].c_str(), nullptr),
+                           testing::roundedDigits(dt->second[0], field_test::kMovementTimePlaces));
+    }
+    std::sort(times.begin(), times.end());
+    const field_test::TappingType* kind = field_test::tappingType(testType);
+    const size_t first = kind && kind->rule == field_test::TappingRule::Discrete ? 0 : 1;
+    if (times.size() > first) {
+      Exact sum;
+      for (size_t i = first; i < times.size(); ++i) sum = sum + exact(times[i].second);
+      at("MEANTIME") = digitsOf(sum / exact(std::to_string(times.size() - first)));
+    }
+  }
   return worked;
 }
 
-class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {
+class FiguresAfterRunCheck : public ChoicePlay {
  protected:
   void TearDown() override {
     ChoicePlay::TearDown();
     setFieldDecimalSign(DecimalSign::Point);
+    glo().loadUnit = keptLoadUnit_;
+    glo().loadUnitText = keptLoadUnitText_;
   }
+  // Plays the row, saves, and checks every figure shown against the stored values.
+  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds);
   // A figure shown, where it was shown, read back with a point.
   struct Shown {
     QString where, name;
@@ -211,34 +251,55 @@ class FiguresAfterRun : public ChoicePlay, public ::testing::WithParamInterface<
         take(procedure + u':' + label->objectName(), label->objectName(), label->text(), figure);
     return shown;
   }
+
+ private:
+  int16_t keptLoadUnit_ = glo().loadUnit;
+  QString keptLoadUnitText_ = glo().loadUnitText;
 };
 
-TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
-  const ChoiceRow& r = std::get<0>(GetParam());
-  setFieldDecimalSign(std::get<1>(GetParam()));
+void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds) {
+  setFieldDecimalSign(sign);
   const QString procedure = QString::fromLatin1(r.procedure);
-  // Loads on halves: 70 % of 50.5 kg is 35.35 kg.
+  if (pounds) {
+    glo().loadUnit = kLoadUnitPounds;
+    glo().loadUnitText = QStringLiteral("lb");
+  }
+  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb.
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
     ASSERT_TRUE(machines.open());
     machines.setOrder(nullptr);
     while (machines.next())
       if (machines.record().get<int32_t>(u"MAC:MACHINETYPE") == 1) {
-        machines.record().set(u"MAC:BODYWEIGHTPERCENT", 70.0);
+        machines.record().set(u"MAC:BODYWEIGHTPERCENT", pounds ? 65.0 : 70.0);
         ASSERT_TRUE(machines.update(tables::Prompting::Silent));
       }
     machines.close();
   }
   const std::map<QString, int> before = recordTexts();
   reactionAnswer = 0.2065;
-  annWeight = 50.5;
+  annWeight = pounds ? 114.2 : 50.5;
   openRow(r);
   if (HasFatalFailure()) return;
+  // A tapping test works out its mean movement time at its end: the play ends it within its
+  // script, after three cycles or three seconds, so the mean is a figure to read.
+  const bool tapping = procedure == QLatin1String("FittsTest");
+  if (tapping)
+    for (const char* limit : {"CYCLES", "DURATION"}) {
+      auto* box = window->findChild<QSpinBox*>(QString::fromLatin1(limit));
+      ASSERT_TRUE(box) << limit;
+      box->setValue(3);
+    }
   if (r.start) r.start(*this);
   playTo(r.duration);
   QApplication::processEvents();
   ASSERT_TRUE(window) << "the window closed itself at its end";
   const std::vector<Shown> shown = shownFigures(procedure);
+  if (tapping) {
+    auto* mean = window->findChild<QLabel*>(QStringLiteral("MEANTIME"));
+    ASSERT_TRUE(mean);
+    EXPECT_NE(mean->text().trimmed().remove(u',').remove(u'.').remove(u'0'), QString()) << "the test did not end: no mean";
+  }
   if (r.save) saveListed();
   std::vector<StoredRow> saved;
   recordTexts(&saved, &before);
@@ -249,7 +310,14 @@ TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) 
   // Whole numbers too: a distance of whole metres is shown with its places.
   for (const StoredRow& row : saved)
     for (const auto& [field, value] : row.numbers) stored.push_back(doubleDigits(value));
-  const Worked worked = workedFigures(procedure, saved);
+  // In pounds a load is shown as its stored kilograms converted: each stored real in pounds too.
+  if (pounds)
+    for (const StoredRow& row : saved)
+      for (const auto& [field, values] : row.reals)
+        for (const std::string& value : values)
+          if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
+            stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
+  const Worked worked = workedFigures(procedure, saved, pounds);
   int placed = 0;
   QStringList unplaced;
   for (const Shown& s : shown) {
@@ -281,11 +349,34 @@ TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) 
   EXPECT_GT(placed, 0) << "the window showed no figure after its run";
 }
 
+class FiguresAfterRun : public FiguresAfterRunCheck, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {};
+
+TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
+  checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), false);
+}
+
+// The families whose windows show loads, with the load unit set to pounds.
+class FiguresAfterRunInPounds : public FiguresAfterRunCheck, public ::testing::WithParamInterface<ChoiceRow> {};
+
+TEST_P(FiguresAfterRunInPounds, EveryLoadShownInPoundsIsTheStoredValueConvertedAndRoundedOnce) {
+  checkAfterRun(GetParam(), DecimalSign::Point, true);
+}
+
+std::vector<ChoiceRow> rowsShowingLoads() {
+  std::vector<ChoiceRow> rows;
+  for (const ChoiceRow& row : everyRow())
+    for (const char* procedure : {"TestLoadBasic", "TestRehab", "TestAdvanced"})
+      if (std::string(row.procedure) == procedure) rows.push_back(row);
+  return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun,
                          ::testing::Combine(::testing::ValuesIn(everyRow()), ::testing::Values(DecimalSign::Point, DecimalSign::Comma)),
                          [](const auto& row) {
                            return std::get<0>(row.param).name + (std::get<1>(row.param) == DecimalSign::Comma ? "DecimalComma" : "DecimalPoint");
                          });
+INSTANTIATE_TEST_SUITE_P(LoadFamilies, FiguresAfterRunInPounds, ::testing::ValuesIn(rowsShowingLoads()),
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace kinovar::choice_rule
