@@ -37,13 +37,10 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
   LoadSaveTest() {
     program.loadUnit = 1;
     load.personId = person(QStringLiteral("Lifter, Lee"), kDay - 365 * 30);
-    TableAccess& persons = table("ATHLETE");
-    persons.record().set(u"ATH:ATHID", load.personId);
-    EXPECT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
-    persons.record().set(u"ATH:BODYWEIGHT", 80.0);
-    persons.record().set(u"ATH:SEX", 1);
-    EXPECT_TRUE(persons.update(tables::Prompting::Silent));
-    persons.close();
+    changePerson([](TableAccess& persons) {
+      persons.record().set(u"ATH:BODYWEIGHT", 80.0);
+      persons.record().set(u"ATH:SEX", 1);
+    });
     load.exerciseId = exercise(QStringLiteral("Bench press"), 1, 4);
     LoadControls c;
     c.group = 7;
@@ -51,6 +48,20 @@ class LoadSaveTest : public kinovar::testing::RegisterFixture {
     LastTestNumbers::clear();
     trials::setLastTestNumbers({{TestFamily::TESTDATA, QStringLiteral("TESTDATA"), QStringLiteral("TES:TESTNO")},
                                 {TestFamily::TRAIN1, QStringLiteral("TRAIN1"), QStringLiteral("TR1:TESTNO")}});
+  }
+
+  // The lifter's stored row changed by `change`.
+  template <class Change>
+  void changePerson(Change change) {
+    TableAccess& persons = table("ATHLETE");
+    persons.record().set(u"ATH:ATHID", load.personId);
+    ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
+    change(persons);
+    ASSERT_TRUE(persons.update(tables::Prompting::Silent));
+    persons.close();
+  }
+  void setBodyWeight(float kilograms) {
+    changePerson([&](TableAccess& persons) { persons.record().set(u"ATH:BODYWEIGHT", kilograms); });
   }
 
   static std::vector<Row> stored(const char* label) {
@@ -115,12 +126,7 @@ TEST_F(LoadSaveTest, AConcentricListBecomesOneRecordPerLiftInListOrder) {
 TEST_F(LoadSaveTest, ALiftStoresTheTotalLoadTheWindowShowed) {
   for (const LoadShareRow& row : kLoadShareRows) {
     SCOPED_TRACE(row.bodyWeight);
-    TableAccess& persons = table("ATHLETE");
-    persons.record().set(u"ATH:ATHID", load.personId);
-    ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
-    persons.record().set(u"ATH:BODYWEIGHT", row.bodyWeight);
-    ASSERT_TRUE(persons.update(tables::Prompting::Silent));
-    persons.close();
+    ASSERT_NO_FATAL_FAILURE(setBodyWeight(row.bodyWeight));
     const double weight = bodyWeightOf(load.personId, 1);
     EXPECT_EQ(weight, storedDecimal(row.bodyWeight));
     const LoadFigures f = UpdateLoads(row.externalLoad, weight, row.percent);
@@ -147,12 +153,7 @@ TEST_F(LoadSaveTest, InPoundsALiftStoresTheTotalLoadTheWindowShowed) {
   program.loadUnit = kLoadUnitPounds;
   for (const PoundShareRow& row : kPoundShareRows) {
     SCOPED_TRACE(row.bodyWeight);
-    TableAccess& persons = table("ATHLETE");
-    persons.record().set(u"ATH:ATHID", load.personId);
-    ASSERT_TRUE(persons.fetch(persons.key(u"ATH:AthIdCodeKey")));
-    persons.record().set(u"ATH:BODYWEIGHT", row.bodyWeight);
-    ASSERT_TRUE(persons.update(tables::Prompting::Silent));
-    persons.close();
+    ASSERT_NO_FATAL_FAILURE(setBodyWeight(row.bodyWeight));
     const LoadFigures f = UpdateLoads(row.externalPounds, bodyWeightOf(load.personId, kLoadUnitPounds), row.percent);
     EXPECT_EQ(roundedToPlaces(storedDecimal(f.bwPercentLoad), 1), row.shareShown);
     EXPECT_EQ(roundedToPlaces(storedDecimal(f.totalLoad), 1), row.totalShown);
