@@ -32,7 +32,7 @@ void fillHeader(Record& r, const TappingTestOf& of, int32_t testNo, const trials
   r.set(u"FITS1:NOOFTRIALS", int32_t(test.rows().size()));
   r.set(u"FITS1:NOOFHITS", test.hits());
   r.set(u"FITS1:NOOFFAIL", test.fails());
-  r.set(u"FITS1:MEANMOVEMENTTIME", test.meanTime());
+  r.set(u"FITS1:MEANMOVEMENTTIME", test.listedMeanTime());
   r.set(u"FITS1:PERCENTHIT", float(test.percentOk()));
   r.set(u"FITS1:POINTS", 0.0);
   r.set(u"FITS1:BLOCKSMOVED", int32_t(0));

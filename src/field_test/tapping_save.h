@@ -20,8 +20,8 @@ struct TappingTestOf {
   const TappingTest& test;
 };
 
-// Fewer than two rows: "Nothing to save". A test saved before its end stores mean movement time 0
-// and its last row as it stands. No question is asked and success is not told; a failure is told
+// Fewer than two rows: "Nothing to save". A test saved before its end stores the mean movement time
+// of the rows it lists (as its end would have worked it out) and its last row as it stands. No question is asked and success is not told; a failure is told
 // with its cause, and the caller keeps its rows. Nothing is stored for person 0.
 TappingSaved SaveFittsTest(const TappingTestOf& test, const trials::TestClock& clock);
 

@@ -265,7 +265,6 @@ bool TappingTest::endDue(const TappingType& type) const {
 }
 
 void TappingTest::FinishFittsTest() {
-  const TappingType* type = tappingType(type_);
   lastFinished_ = type_;
   type_ = 0;
   countPadsUsed();
@@ -273,17 +272,7 @@ void TappingTest::FinishFittsTest() {
   setStatus(TappingStatus::Finished);
   cue(TappingCue::End);
   touched_[0] = touched_[1] = false;
-  // A reciprocal or paired test's first row is its start, not a movement.
-  const size_t first = type && type->rule == Discrete ? 0 : 1;
-  meanTime_ = 0;
-  if (rows_.size() >= 2) {
-    double sum = 0;
-    // The times as listed: a time kept as 0.97999907 (a difference of the clock's reals) counts
-    // as the 0.98 shown, so 0.67, 0.98, 0.5 and 0.5 s give 0.6625, not 0.6624995.
-    for (size_t i = first; i < rows_.size(); ++i)
-      sum += roundedToPlaces(storedDecimal(rows_[i].dt), kMovementTimePlaces);
-    meanTime_ = sum / double(rows_.size() - first);
-  }
+  meanTime_ = listedMeanTime();
   changed();
   if (hooks.ended) hooks.ended();
 }

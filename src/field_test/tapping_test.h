@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/frame_reader.h"
+#include "numeric/movement_time.h"
 #include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
@@ -64,9 +65,7 @@ struct TappingLimits {
   bool beep = false;
 };
 
-// A movement time is whole frames of 0.01 s: the list shows it at two places, and the mean is
-// worked out on the times as listed.
-inline constexpr int kMovementTimePlaces = 2;
+using kinovar::kMovementTimePlaces;  // a movement time's places in the list
 
 struct TappingRow {
   int32_t cycle = 0;
@@ -160,7 +159,11 @@ class TappingTest {
   int32_t hits() const { return hits_; }
   int32_t fails() const { return fails_; }
   double percentOk() const { return percentOk_; }
+  // The mean movement time shown: worked out at the test's end, 0 until then.
   double meanTime() const { return meanTime_; }
+  // The mean movement time of the rows listed now, ended or not: what a save stores, so a test
+  // saved before its end stores the mean of the movements it lists, never 0.
+  double listedMeanTime() const { return meanMovementTime(rows_); }
   float elapsed() const { return t_; }
   TappingStatus status() const { return status_; }
   // The pads shown touched (pad indicators); a type without rule leaves them as they were.

@@ -83,7 +83,7 @@ TEST_F(TappingSaveTest, ARunningReciprocalTestOfTwentyOneRowsIsStoredAsItStands)
   EXPECT_EQ(h["FITS1:NOOFTRIALS"].toInt(), 21);
   EXPECT_EQ(h["FITS1:NOOFHITS"].toInt(), 19);  // the last row is not evaluated yet
   EXPECT_EQ(h["FITS1:NOOFFAIL"].toInt(), 0);
-  EXPECT_DOUBLE_EQ(h["FITS1:MEANMOVEMENTTIME"].toDouble(), 0.0);  // not ended
+  EXPECT_DOUBLE_EQ(h["FITS1:MEANMOVEMENTTIME"].toDouble(), 0.10);  // not ended: the 20 movements listed
   EXPECT_FLOAT_EQ(h["FITS1:PERCENTHIT"].toFloat(), 100.0F);  // as of the last evaluation: 19 of 19
   EXPECT_EQ(h["FITS1:TOTALTIME"].toInt(), int(test.rows().back().time));  // about 2.00 s, cut
   EXPECT_EQ(h["FITS1:DATE"].toInt(), kTappingDay);
@@ -126,6 +126,35 @@ TEST_F(TappingSaveTest, AnEndedDiscreteTestNumbersItsRowsFromOne) {
     auto row = rows[size_t(i)];
     EXPECT_EQ(row["FITS2:HITNO"].toInt(), i + 1);
     EXPECT_EQ(row["FITS2:POSITION"].toInt(), 1);
+  }
+}
+
+// A test saved before its end stores the mean of the movements it lists, as its end would have
+// worked it out (not 0, which every report printed as the test's mean): a reciprocal test's start
+// contact is no movement, a discrete test's rows all are.
+TEST_F(TappingSaveTest, ATestSavedBeforeItsEndStoresTheMeanOfItsListedMovements) {
+  struct Case {
+    int32_t type;
+    std::vector<int> gaps;  // frames between contacts (a contact is a frame of its own)
+    double mean;
+  };
+  const Case cases[] = {{1, {0, 36, 49, 97}, (0.37 + 0.50 + 0.98) / 3}, {10, {0, 0}, 0.20}};
+  for (const Case& c : cases) {
+    test.chooseType(c.type);
+    for (int gap : c.gaps) {
+      if (c.type == 10) {  // from the home pad, 0.20 s to the target
+        frames(5, {{1, 0}});
+        frames(20);
+        frames(1, {{2, 0}});
+      } else {
+        frames(gap);
+        frames(1, {{int(test.rows().size()) % 2 + 1, 0}});
+      }
+    }
+    ASSERT_FALSE(test.ended()) << c.type;
+    ASSERT_EQ(save(), TappingSaved::Saved) << c.type;
+    EXPECT_DOUBLE_EQ(stored("FittsPad1").back()["FITS1:MEANMOVEMENTTIME"].toDouble(), c.mean) << c.type;
+    EXPECT_DOUBLE_EQ(test.listedMeanTime(), c.mean) << c.type;
   }
 }
 
