@@ -2,8 +2,10 @@
 
 #include "conversion/conversion_chain.h"
 #include "numeric/load_share.h"
+#include "numeric/movement_time.h"
 #include "numeric/person_maths.h"
 #include "numeric/phase_averages.h"
+#include "numeric/run_economy.h"
 #include "numeric/sensor_calibration.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
@@ -24,9 +26,15 @@ using tables::TableAccess;
 
 namespace {
 
-// The data file's own stamp (SQLite's user_version of the main file): at this level or above,
-// its stored figures have been mended, so the next data check does not read them again.
-constexpr int kFiguresOnDecimals = 1;
+// A data file's own stamp (SQLite's user_version): a file at a level or above has had that
+// level's figures mended, so the next data check does not read them again. A file below the last
+// level has the later levels' figures mended, never an earlier level's a second time.
+// The main file: 1, lifts' and sets' loads, lowering figures, runs' estimated leg lengths; 2,
+// runs' velocities and the mean of tapping tests saved before their end.
+constexpr int kLoadsOnDecimals = 1;
+constexpr int kRunsAndTappingMeans = 2;
+// The module file: 1, the loads of lifts and sets parked unsaved.
+constexpr int kParkedLoadsOnDecimals = 1;
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -56,6 +64,23 @@ StoredLowering earlierLowering(float timeEcc, float displEcc, float load) {
 // Kept here only to recognise figures stored so.
 float earlierLegLength(float heightCm) { return float(double(heightCm) * 0.54); }
 
+// A run's velocity as earlier versions stored it, the binary value of the distance over that of
+// the run time. Kept here only to recognise figures stored so.
+float earlierRunVelocity(float distance, float totalTime) { return float(double(distance) / totalTime); }
+
+// The velocity the running model works out on the stored distance and run time, as a run stores it.
+float runVelocity(float distance, float totalTime) {
+  RunEconomyResult model;
+  RunEconomyCalc(model, RunEconomyInput{.DISTANCE = storedDecimal(distance), .TOTTIME = storedDecimal(totalTime)});
+  return model.VH;
+}
+
+// A tapping row as the mean movement time reads it.
+struct StoredMovement {
+  int32_t cycle = 0;
+  float dt = 0;
+};
+
 // Field labels of one table's load figures and lowering figures (empty: none in that table).
 struct Fields {
   const char16_t* load = nullptr;
@@ -74,14 +99,14 @@ struct Fields {
 struct Loads {
   float stored = 0, mended = 0;
 };
-Loads loadsOf(const Record& r, const Fields& f) {
-  const float stored = r.get<float>(f.load);
-  const float external = r.get<float>(f.externalLoad);
-  const float weight = r.get<float>(f.bodyWeight);
-  const float percent = r.get<float>(f.percentBw);
+Loads loadsOf(float stored, float external, float weight, float percent) {
   const float now = float(loadShare(external, weight, percent).total);
   if (sameBits(stored, earlierTotalLoad(external, weight, percent)) && !sameBits(stored, now)) return {stored, now};
   return {stored, stored};
+}
+Loads loadsOf(const Record& r, const Fields& f) {
+  return loadsOf(r.get<float>(f.load), r.get<float>(f.externalLoad), r.get<float>(f.bodyWeight),
+                 r.get<float>(f.percentBw));
 }
 
 // Sets the record's lowering figures to today's when they are the earlier arithmetic's on the
@@ -171,58 +196,157 @@ constexpr Fields kRepetitions{.timeEcc = u"TR2:TIMEECC",
                               .forceEcc = u"TR2:AVGFECC",
                               .powerEcc = u"TR2:AVGPECC"};
 
-}  // namespace
+// The passes of the main file below `level`.
+bool mendMainFile(Mend& mend, int64_t level) {
+  bool ok = true;
+  if (level < kLoadsOnDecimals) {
+    ok = mend.pass(u"TESTDATA", [](Record& r) {
+      const Loads load = loadsOf(r, kLifts);
+      const bool lowering = mendLowering(r, kLifts, load);
+      if (!sameBits(load.mended, load.stored)) r.set(kLifts.load, load.mended);
+      return lowering || !sameBits(load.mended, load.stored);
+    });
+    // A repetition's lowering moved its set's load: the loads each set stored and should store.
+    std::map<int32_t, Loads> setLoads;
+    ok = ok && mend.pass(u"TRAIN1", [&setLoads](Record& r) {
+      const Loads load = loadsOf(r, kSets);
+      setLoads[r.get<int32_t>(u"TR1:TESTNO")] = load;
+      if (sameBits(load.mended, load.stored)) return false;
+      r.set(kSets.load, load.mended);
+      return true;
+    });
+    ok = ok && mend.pass(u"TRAIN2", [&setLoads](Record& r) {
+      const auto set = setLoads.find(r.get<int32_t>(u"TR2:TESTNO"));
+      return set != setLoads.end() && mendLowering(r, kRepetitions, set->second);
+    });
+    ok = ok && mend.pass(u"RunAnalyse1", [](Record& r) {
+      if (r.get<int16_t>(u"RUN1:LEGLENGTHRECORDED") != kLegLengthEstimated) return false;
+      const float height = r.get<float>(u"RUN1:SUBJECTHEIGHT");
+      const float stored = r.get<float>(u"RUN1:LEGLENGTH");
+      const float now = estimatedLegLengthCm(height);
+      if (!sameBits(stored, earlierLegLength(height)) || sameBits(stored, now)) return false;
+      r.set(u"RUN1:LEGLENGTH", now);
+      return true;
+    });
+  }
+  if (level < kRunsAndTappingMeans) {
+    // A run not ended was stored with no time and no velocity.
+    ok = ok && mend.pass(u"RunAnalyse1", [](Record& r) {
+      const float distance = r.get<float>(u"RUN1:DISTANCE");
+      const float total = r.get<float>(u"RUN1:TOTALTIME");
+      const float stored = r.get<float>(u"RUN1:AVGVEL");
+      if (!(total > 0)) return false;
+      const float now = runVelocity(distance, total);
+      if (!sameBits(stored, earlierRunVelocity(distance, total)) || sameBits(stored, now)) return false;
+      r.set(u"RUN1:AVGVEL", now);
+      return true;
+    });
+    // A tapping test saved before its end stored a mean of exactly 0 beside the rows it listed; an
+    // ended test's mean is the mean of those rows, so a 0 stored with movements listed is such a
+    // save's.
+    std::map<int32_t, std::vector<StoredMovement>> listed;
+    ok = ok && mend.pass(u"FittsPad2", [&listed](Record& r) {
+      listed[r.get<int32_t>(u"FITS2:TESTNO")].push_back({r.get<int32_t>(u"FITS2:HITNO"), r.get<float>(u"FITS2:DTIME")});
+      return false;
+    });
+    ok = ok && mend.pass(u"FittsPad1", [&listed](Record& r) {
+      const auto rows = listed.find(r.get<int32_t>(u"FITS1:TESTNO"));
+      if (rows == listed.end() || r.get<double>(u"FITS1:MEANMOVEMENTTIME") != 0) return false;
+      const double mean = meanMovementTime(rows->second);
+      if (mean == 0) return false;
+      r.set(u"FITS1:MEANMOVEMENTTIME", mean);
+      return true;
+    });
+  }
+  return ok;
+}
 
-qint64 mendEarlierFigures(ConversionView& view, QStringList& problems) {
-  tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Main, {}, nullptr);
+// What a parked lift or set is lifted with: the person's weight and the exercise's share of it,
+// as the load window read them from the registers.
+struct Registers {
+  std::map<int32_t, float> weights;   // ATH:BODYWEIGHT by person
+  std::map<int32_t, float> percents;  // MAC:BODYWEIGHTPERCENT by exercise
+};
+
+// The parked loads of the module file. A load parked in kilograms is the total the window worked
+// out on the person's weight of the register, so it is mended when it equals bit for bit the
+// earlier arithmetic on that weight (a weight changed since leaves it). A load parked in pounds
+// is left: the pounds the earlier version kept cannot be told from a load typed so.
+bool mendParkedLoads(Mend& mend, const Registers& reg) {
+  const auto mended = [&reg](Record& r, const QString& p, const QString& load, const QString& external,
+                              float percent) {
+    if (r.get<int16_t>(p + QStringLiteral("LOADUNIT")) == kLoadUnitPounds) return false;
+    const auto weight = reg.weights.find(r.get<int32_t>(p + QStringLiteral("PERSONID")));
+    if (weight == reg.weights.end()) return false;
+    const Loads loads = loadsOf(r.get<float>(load), r.get<float>(external), weight->second, percent);
+    if (sameBits(loads.mended, loads.stored)) return false;
+    r.set(load, loads.mended);
+    return true;
+  };
+  const auto lifts = [&mended](const QString& p, const QString& ending) {
+    return [&mended, p, ending](Record& r) {
+      return mended(r, p, p + QStringLiteral("LOAD") + ending, p + QStringLiteral("EXTERNALLOAD") + ending,
+                    r.get<float>(p + QStringLiteral("PERCENTBW") + ending));
+    };
+  };
+  const QString set = QStringLiteral("DTRA1:");
+  return mend.pass(u"DCon", lifts(QStringLiteral("DCON:"), QStringLiteral("MPC"))) &&
+         mend.pass(u"DEccCon", lifts(QStringLiteral("DECON:"), QStringLiteral("MPE"))) &&
+         mend.pass(u"DTra1", [&](Record& r) {
+           const auto percent = reg.percents.find(r.get<int32_t>(u"DTRA1:EXERCISEID"));
+           return percent != reg.percents.end() &&
+                  mended(r, set, set + QStringLiteral("LOADUSEDT"), set + QStringLiteral("EXTERNALLOADUSEDT"),
+                         percent->second);
+         });
+}
+
+// Runs `passes` on the file of `kind` below `target` in one transaction and stamps the file;
+// a failure undoes every change and leaves the stamp, with the reason in `problems`.
+qint64 mendFile(tables::Database kind, const QString& fileName, int target, ConversionView& view,
+                QStringList& problems, const std::function<bool(Mend&, int64_t level)>& passes) {
+  tables::SqliteDatabase* db = tables::Databases::forKind(kind, {}, nullptr);
   if (!db || db->readOnly()) return 0;
   const int64_t level = dataLevel(*db);
-  if (level >= kFiguresOnDecimals) return 0;
+  if (level >= target) return 0;
   if (level < 0 || !db->begin()) {
-    problems << QStringLiteral("The stored figures of %1 could not be checked. %2")
-                    .arg(tables::Databases::mainFile(), db->errorText());
+    problems << QStringLiteral("The stored figures of %1 could not be checked. %2").arg(fileName, db->errorText());
     return 0;
   }
   view.showInfo(QStringLiteral("Checking stored figures"));
   Mend mend(view, problems);
-  bool ok = mend.pass(u"TESTDATA", [](Record& r) {
-    const Loads load = loadsOf(r, kLifts);
-    const bool lowering = mendLowering(r, kLifts, load);
-    if (!sameBits(load.mended, load.stored)) r.set(kLifts.load, load.mended);
-    return lowering || !sameBits(load.mended, load.stored);
-  });
-  // A repetition's lowering moved its set's load: the loads each set stored and should store.
-  std::map<int32_t, Loads> setLoads;
-  ok = ok && mend.pass(u"TRAIN1", [&setLoads](Record& r) {
-    const Loads load = loadsOf(r, kSets);
-    setLoads[r.get<int32_t>(u"TR1:TESTNO")] = load;
-    if (sameBits(load.mended, load.stored)) return false;
-    r.set(kSets.load, load.mended);
-    return true;
-  });
-  ok = ok && mend.pass(u"TRAIN2", [&setLoads](Record& r) {
-    const auto set = setLoads.find(r.get<int32_t>(u"TR2:TESTNO"));
-    return set != setLoads.end() && mendLowering(r, kRepetitions, set->second);
-  });
-  ok = ok && mend.pass(u"RunAnalyse1", [](Record& r) {
-    if (r.get<int16_t>(u"RUN1:LEGLENGTHRECORDED") != kLegLengthEstimated) return false;
-    const float height = r.get<float>(u"RUN1:SUBJECTHEIGHT");
-    const float stored = r.get<float>(u"RUN1:LEGLENGTH");
-    const float now = estimatedLegLengthCm(height);
-    if (!sameBits(stored, earlierLegLength(height)) || sameBits(stored, now)) return false;
-    r.set(u"RUN1:LEGLENGTH", now);
-    return true;
-  });
-  ok = ok && db->exec("PRAGMA user_version = " + std::to_string(kFiguresOnDecimals));
+  const bool ok = passes(mend, level) && db->exec("PRAGMA user_version = " + std::to_string(target));
   if (ok && db->commit()) {
     view.showInfo(QStringLiteral("Complete"));
     return mend.mended;
   }
-  if (ok) problems << QStringLiteral("The mended figures of %1 could not be stored. %2")
-                          .arg(tables::Databases::mainFile(), db->errorText());
+  if (ok) problems << QStringLiteral("The mended figures of %1 could not be stored. %2").arg(fileName, db->errorText());
   db->rollback();
   problems << QStringLiteral("The stored figures were left as they were; the next start tries again.");
   return 0;
+}
+
+}  // namespace
+
+qint64 mendEarlierFigures(ConversionView& view, QStringList& problems) {
+  qint64 mended = mendFile(tables::Database::Main, tables::Databases::mainFile(), kRunsAndTappingMeans, view, problems,
+                           [](Mend& mend, int64_t level) { return mendMainFile(mend, level); });
+  mended += mendFile(tables::Database::Module, tables::Databases::moduleFile(), kParkedLoadsOnDecimals, view, problems,
+                     [](Mend& mend, int64_t) {
+                       Registers reg;
+                       return mend.pass(u"ATHLETE",
+                                        [&reg](Record& r) {
+                                          reg.weights[r.get<int32_t>(u"ATH:ATHID")] = r.get<float>(u"ATH:BODYWEIGHT");
+                                          return false;
+                                        }) &&
+                              mend.pass(u"MACHINE",
+                                        [&reg](Record& r) {
+                                          reg.percents[r.get<int32_t>(u"MAC:MACHINEID")] =
+                                              r.get<float>(u"MAC:BODYWEIGHTPERCENT");
+                                          return false;
+                                        }) &&
+                              mendParkedLoads(mend, reg);
+                     });
+  return mended;
 }
 
 }  // namespace kinovar::conversion

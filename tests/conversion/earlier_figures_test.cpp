@@ -5,6 +5,9 @@
 #include "conversion_fixture.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 #include <sqlite3.h>
 
 namespace kinovar::conversion {
@@ -142,6 +145,149 @@ TEST_F(EarlierFiguresTest, ARunsEstimatedLegLengthIsMendedAndARecordedOneKept) {
     const float stored = only("RunAnalyse1", u"RUN1:TESTNO", c.testNo).get<float>(u"RUN1:LEGLENGTH");
     EXPECT_TRUE(sameBits(stored, c.expected)) << c.testNo << ": " << stored;
   }
+}
+
+// A run's velocity, the distance over the run time: 2.6 m in 1.6 s is 1.625 m/s, which the
+// reals' binary values gave as 1.62499988 (shown 1.62). A velocity the earlier arithmetic did not
+// give is kept, as is a run stored before its end (no time, no velocity).
+TEST_F(EarlierFiguresTest, ARunsVelocityIsMendedAndNoOther) {
+  struct Case {
+    int testNo;
+    float total, stored, expected;
+  };
+  const Case cases[] = {{1, 1.6F, 1.62499988F, 1.625F}, {2, 1.6F, 1.62F, 1.62F}, {3, 0.0F, 0.0F, 0.0F}};
+  for (const Case& c : cases) {
+    put("RunAnalyse1", [&](Record& r) {
+      r.set(u"RUN1:TESTNO", c.testNo);
+      r.set(u"RUN1:DISTANCE", 2.6F);
+      r.set(u"RUN1:TOTALTIME", c.total);
+      r.set(u"RUN1:AVGVEL", c.stored);
+    });
+  }
+
+  ASSERT_TRUE(run().succeeded());
+
+  for (const Case& c : cases) {
+    const float stored = only("RunAnalyse1", u"RUN1:TESTNO", c.testNo).get<float>(u"RUN1:AVGVEL");
+    EXPECT_TRUE(sameBits(stored, c.expected)) << c.testNo << ": " << stored;
+  }
+}
+
+// A tapping test saved before its end stored a mean movement time of 0 beside the rows it listed:
+// it gets the mean of their movements (0.37, 0.50 and 0.98 s after the start contact). An ended
+// test's mean is kept, and so is a 0 beside no movement.
+TEST_F(EarlierFiguresTest, ATappingTestSavedBeforeItsEndGetsTheMeanOfItsListedMovements) {
+  struct Case {
+    int testNo;
+    double stored;
+    std::vector<float> times;  // the first is the start contact
+    double expected;
+  };
+  const Case cases[] = {{1, 0.0, {0.0F, 0.37F, 0.50F, 0.98F}, (0.37 + 0.50 + 0.98) / 3},
+                        {2, 0.662, {0.0F, 0.67F, 0.98F, 0.50F, 0.50F}, 0.662},
+                        {3, 0.0, {0.0F, 0.0F}, 0.0}};
+  for (const Case& c : cases) {
+    put("FittsPad1", [&](Record& r) {
+      r.set(u"FITS1:TESTNO", c.testNo);
+      r.set(u"FITS1:TESTTYPE", int32_t(1));
+      r.set(u"FITS1:MEANMOVEMENTTIME", c.stored);
+    });
+    for (size_t i = 0; i < c.times.size(); ++i) {
+      put("FittsPad2", [&](Record& r) {
+        r.set(u"FITS2:TESTNO", c.testNo);
+        r.set(u"FITS2:HITNO", int32_t(i));
+        r.set(u"FITS2:DTIME", c.times[i]);
+      });
+    }
+  }
+
+  ASSERT_TRUE(run().succeeded());
+
+  for (const Case& c : cases) {
+    const double stored = only("FittsPad1", u"FITS1:TESTNO", c.testNo).get<double>(u"FITS1:MEANMOVEMENTTIME");
+    EXPECT_DOUBLE_EQ(stored, c.expected) << c.testNo;
+  }
+}
+
+// Lifts and a set parked unsaved by an earlier version keep the load it worked out on the
+// weight's binary value, and a resume and save would store it: a load parked in kilograms that
+// equals bit for bit the earlier arithmetic on the person's weight is mended; one typed, one
+// parked in pounds and one of a person whose weight changed since are left.
+TEST_F(EarlierFiguresTest, ParkedLoadsOfTheEarlierArithmeticAreMendedAndNoOthers) {
+  put("ATHLETE", [](Record& r) {
+    r.set(u"ATH:ATHID", 5);
+    r.set(u"ATH:BODYWEIGHT", kWeight);
+  });
+  put("ATHLETE", [](Record& r) {
+    r.set(u"ATH:ATHID", 6);
+    r.set(u"ATH:BODYWEIGHT", 41.0F);
+  });
+  put("MACHINE", [](Record& r) {
+    r.set(u"MAC:MACHINEID", 3);
+    r.set(u"MAC:BODYWEIGHTPERCENT", kShare);
+  });
+  struct Case {
+    const char* label;
+    int person;
+    int16_t unit;
+    float stored, expected;
+  };
+  const Case cases[] = {{"DCon", 5, 1, kEarlierLoad, kLoad},     {"DEccCon", 5, 1, kEarlierLoad, kLoad},
+                        {"DCon", 5, 1, 50.4F, 50.4F},            {"DCon", 5, 2, kEarlierLoad, kEarlierLoad},
+                        {"DEccCon", 6, 1, kEarlierLoad, kEarlierLoad}};
+  for (const Case& c : cases) {
+    const QString p = QString::fromLatin1(c.label == std::string("DCon") ? "DCON:" : "DECON:");
+    const QString end = QString::fromLatin1(c.label == std::string("DCon") ? "MPC" : "MPE");
+    put(c.label, [&](Record& r) {
+      r.set(p + QStringLiteral("PERSONID"), c.person);
+      r.set(p + QStringLiteral("EXERCISEID"), 3);
+      r.set(p + QStringLiteral("LOADUNIT"), c.unit);
+      r.set(p + QStringLiteral("LOAD") + end, c.stored);
+      r.set(p + QStringLiteral("EXTERNALLOAD") + end, kExternal);
+      r.set(p + QStringLiteral("PERCENTBW") + end, kShare);
+    });
+  }
+  put("DTra1", [](Record& r) {
+    r.set(u"DTRA1:DUMPID", 1);
+    r.set(u"DTRA1:PERSONID", 5);
+    r.set(u"DTRA1:EXERCISEID", 3);
+    r.set(u"DTRA1:LOADUNIT", int16_t(1));
+    r.set(u"DTRA1:LOADUSEDT", kEarlierLoad);
+    r.set(u"DTRA1:EXTERNALLOADUSEDT", kExternal);
+  });
+
+  ASSERT_TRUE(run().succeeded());
+
+  std::map<std::string, size_t> read;
+  for (const Case& c : cases) {
+    const std::vector<Record> rows = all(c.label);
+    const size_t at = read[c.label]++;
+    ASSERT_LT(at, rows.size()) << c.label;
+    const QString load = QString::fromLatin1(c.label == std::string("DCon") ? "DCON:LOADMPC" : "DECON:LOADMPE");
+    const float stored = rows[at].get<float>(load);
+    EXPECT_TRUE(sameBits(stored, c.expected)) << c.label << " " << at << ": " << stored;
+  }
+  EXPECT_TRUE(sameBits(all("DTra1").front().get<float>(u"DTRA1:LOADUSEDT"), kLoad));
+}
+
+// A file whose loads an earlier start of this kind already mended has only the later figures
+// mended: a lift stored since with the earlier arithmetic's load (typed so) keeps it.
+TEST_F(EarlierFiguresTest, AFileMendedBeforeHasOnlyTheLaterFiguresMended) {
+  lift(1, kEarlierLoad, kShort.displacement, kShort.earlier);
+  put("RunAnalyse1", [](Record& r) {
+    r.set(u"RUN1:TESTNO", 1);
+    r.set(u"RUN1:DISTANCE", 2.6F);
+    r.set(u"RUN1:TOTALTIME", 1.6F);
+    r.set(u"RUN1:AVGVEL", 1.62499988F);
+  });
+  tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Main, {}, nullptr);
+  ASSERT_TRUE(db->exec("PRAGMA user_version = 1"));
+
+  ASSERT_TRUE(run().succeeded());
+
+  expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kEarlierLoad, kShort.earlier);
+  EXPECT_TRUE(sameBits(only("RunAnalyse1", u"RUN1:TESTNO", 1).get<float>(u"RUN1:AVGVEL"), 1.625F));
+  EXPECT_EQ(dataLevel(), 2);
 }
 
 // The file is marked once mended: the next data check reads nothing, so a lift stored with those
