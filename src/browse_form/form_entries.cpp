@@ -177,6 +177,11 @@ QLineEdit* makeNumberEntry(const QString& name, const QString& picture) {
   return entry;
 }
 
+int entryPlaces(const QLineEdit& entry) {
+  const Picture picture = pictureOf(entry);
+  return picture.kind() == Picture::Kind::Number ? picture.decimals() : 0;
+}
+
 double heldInEntry(const QLineEdit& entry, double value) {
   const Picture picture = pictureOf(entry);
   return picture.kind() == Picture::Kind::Number ? roundedToPlaces(value, picture.decimals()) : value;

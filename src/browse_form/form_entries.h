@@ -34,6 +34,9 @@ QString unreadableEntryMessage(const QLineEdit& entry, const tables::FieldDef& f
 // no thousands separator, a date or time in its picture.
 void showInEntry(QLineEdit& entry, double value);
 
+// The places a number entry's picture shows (0 for an entry of another picture).
+int entryPlaces(const QLineEdit& entry);
+
 // `value` as a number entry holds it: rounded once to the places its picture shows, for a figure
 // the form works out into a field (a weight typed in pounds goes into the kilograms as shown).
 double heldInEntry(const QLineEdit& entry, double value);

@@ -41,6 +41,10 @@ float keptKilograms(double load, int32_t loadUnit) {
   return kept;
 }
 
+float keptKilograms(double load, int32_t loadUnit, int kilogramPlaces) {
+  return float(roundedToPlaces(ConvertLoad(kLoadToKilograms, load, loadUnit), kilogramPlaces));
+}
+
 float estimatedLegLengthCm(float heightCm) { return float(storedDecimal(heightCm) * 0.54); }
 
 float BodyMassIndex(float heightCm, float weightKg) {

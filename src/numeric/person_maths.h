@@ -29,6 +29,11 @@ double ConvertLoad(int32_t kind, float value, int32_t loadUnit);
 // pounds the real nearest it whose stored decimal reads back as the typed figure or a hair
 // further from zero, so 12.75 lb reads 12.7500011 (12.8 at one place), never 12.7499996 (12.7).
 float keptKilograms(double load, int32_t loadUnit);
+// The same for an entry that keeps its kilograms at `kilogramPlaces` (the person's weight keeps
+// 3): the kilograms rounded once to those places, kept as the real nearest that decimal, so the
+// entry shows what is stored. A thousandth of a kilogram is 0.0022 lb at most, far inside the
+// tenth a pound figure is typed to, so the pounds read back as typed.
+float keptKilograms(double load, int32_t loadUnit, int kilogramPlaces);
 
 // A leg length in cm estimated from a height in cm (0.54 of it), on the height's stored decimal and
 // kept as the real nearest the figure: 100.2 cm estimates 54.108 cm (the binary value gave

@@ -27,8 +27,6 @@ QString personName(const QString& lastName, const QString& firstName) {
 
 double poundsOfKilograms(float kilograms) { return ConvertLoad(kLoadFromKilograms, kilograms, kLoadUnitPounds); }
 
-double kilogramsOfPounds(double pounds) { return ConvertLoad(kLoadToKilograms, pounds, kLoadUnitPounds); }
-
 FeetInches feetInchesOfCentimetres(double centimetres) {
   const double feet = centimetres * kFeetPerCentimetre;
   FeetInches result;

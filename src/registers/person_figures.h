@@ -9,10 +9,10 @@ namespace kinovar::registers {
 // "Last, First" with trailing blanks dropped, cut to the 30 characters of ATH:ATHNAME.
 QString personName(const QString& lastName, const QString& firstName);
 
-// The weight in the other unit, whatever unit loads are shown in, through the program's one
-// conversion (ConvertLoad): a stored weight read as its decimal, a typed figure as typed.
+// The weight in pounds, whatever unit loads are shown in, through the program's one conversion
+// (ConvertLoad), on the stored weight's decimal. A weight typed in pounds is kept through
+// keptKilograms, as every figure typed in pounds is.
 double poundsOfKilograms(float kilograms);
-double kilogramsOfPounds(double pounds);
 
 struct FeetInches {
   int feet = 0;

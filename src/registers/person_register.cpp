@@ -358,11 +358,10 @@ void buildPersonControls(RecordForm& form, const std::shared_ptr<PersonFormState
   });
   onFigureAccepted(pounds, &form, [&form, state, pounds, weight](double typed) {
     state->pounds = typed;
-    // The kilograms the weight entry shows, so every reader of the weight gets that figure. Its
-    // thousandth of a kilogram is 0.0022 lb at most, far inside the pound entry's tenth, so the
-    // pounds typed read back as typed there and wherever the weight is shown in pounds.
-    form.changeRecord([state, kilograms = heldInEntry(*weight, kilogramsOfPounds(typed))](Record& record) {
-      record.set(u"ATH:BODYWEIGHT", float(kilograms));
+    // Kept as every figure typed in pounds is, at the places the weight entry shows, so every
+    // reader of the weight gets the figure shown, and the pounds read back as typed.
+    form.changeRecord([state, kilograms = keptKilograms(typed, kLoadUnitPounds, entryPlaces(*weight))](Record& record) {
+      record.set(u"ATH:BODYWEIGHT", kilograms);
       record.set(u"ATH:BWDATE", daytime::today());
     });
     tellFigureRefusal(form.record(), kWeight, typedText(*pounds), poundsRange());

@@ -83,30 +83,43 @@ TEST(ConvertLoad, AKeptLoadReadsInPoundsAsOneRoundingOfItsDecimal) {
 }
 
 // Every pound figure of up to two places below 2000 lb reads back as typed at one, two and three
-// places: a half of the place shown stays a half, and nothing beside it becomes one.
+// places: a half of the place shown stays a half, and nothing beside it becomes one. A weight,
+// kept at the weight entry's three kilogram places, reads back as typed at the one or two places
+// it was typed to.
 TEST(ConvertLoad, EveryPoundFigureTypedReadsBackAsTyped) {
   int wrong = 0;
   for (int hundredths = 1; hundredths < 200000 && wrong < 5; ++hundredths) {
     const double typed = hundredths / 100.0;
     const double read = ConvertLoad(kLoadFromKilograms, keptKilograms(typed, kLoadUnitPounds), kLoadUnitPounds);
+    const double weight = ConvertLoad(kLoadFromKilograms, keptKilograms(typed, kLoadUnitPounds, 3), kLoadUnitPounds);
     for (const int places : {1, 2, 3}) {
-      if (roundedToPlaces(read, places) == roundedToPlaces(typed, places)) continue;
-      ++wrong;
-      ADD_FAILURE() << typed << " lb reads " << read << " at " << places << " places";
+      if (roundedToPlaces(read, places) != roundedToPlaces(typed, places)) {
+        ++wrong;
+        ADD_FAILURE() << typed << " lb reads " << read << " at " << places << " places";
+      }
+      const bool typedTo = roundedToPlaces(typed, places) == typed;
+      if (places < 3 && typedTo && roundedToPlaces(weight, places) != typed) {
+        ++wrong;
+        ADD_FAILURE() << "a weight of " << typed << " lb reads " << weight << " at " << places << " places";
+      }
     }
   }
 }
 
 // One road between the units: no file of the program but numeric/person_maths names a factor
-// between kilograms and pounds, and no converted load is narrowed to a 4-byte real but through
-// keptKilograms or keptReal. A second conversion fails here by file and line.
+// between kilograms and pounds, no converted load is narrowed to a 4-byte real but through
+// keptKilograms or keptReal, and no figure typed in the load unit is turned into kilograms but by
+// keptKilograms (loads and the person's weight alike). A second conversion fails here by file
+// and line.
 TEST(ConvertLoad, NoOtherFileConvertsBetweenKilogramsAndPounds) {
   // The factor in any spelling (0.4536, 0.454, 453.6, 2.205, / 2.2), a converted figure narrowed
-  // to a plain 4-byte real in either direction (keptKilograms or keptReal keep one), and a share
-  // or total worked out in the load unit narrowed so.
+  // to a plain 4-byte real in either direction (keptKilograms or keptReal keep one), a share or
+  // total worked out in the load unit narrowed so, and a conversion to kilograms of one's own.
   const std::regex factor(
       R"(kPoundsPerKilogram|kKilogramsPerPound|0\.45[345]|453\.[56]|2\.20[45]|[*/]\s*2\.2\b|)"
-      R"(float\s*\(\s*ConvertLoad\b|float\s*\(\s*\w+\.(share|total)\s*\))");
+      R"(float\s*\(\s*ConvertLoad\b|float\s*\(\s*\w+\.(share|total)\s*\)|\bkLoadToKilograms\b)");
+  // The live page plug-in works a total out of the load typed there to show it, and keeps nothing.
+  const std::string shownOnly = "livepage/conversions.cpp";
   const std::filesystem::path source(KINOVAR_SOURCE_DIR);
   ASSERT_TRUE(std::filesystem::exists(source / "numeric" / "person_maths.cpp"));
   std::vector<std::string> found;
@@ -115,10 +128,12 @@ TEST(ConvertLoad, NoOtherFileConvertsBetweenKilogramsAndPounds) {
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string relative = std::filesystem::relative(path, source).generic_string();
     if (relative == "numeric/person_maths.cpp" || relative == "numeric/person_maths.h") continue;
+    const bool onlyShown = relative == shownOnly;
     std::ifstream in(path);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
-      if (std::regex_search(line, factor)) found.push_back(relative + ":" + std::to_string(number));
+      if (std::regex_search(line, factor) && !(onlyShown && line.find("kLoadToKilograms") != std::string::npos))
+        found.push_back(relative + ":" + std::to_string(number));
   }
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
