@@ -321,6 +321,16 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
       ++row;
     }
   }
+  // A rebound test's stiffness leaves out the two jumps of lowest power of its first five (the first
+  // landing is none): with two jumps none is left, and it is 0.
+  if (procedure == QLatin1String("TestJump")) {
+    const bool rebound = std::any_of(saved.begin(), saved.end(), [](const StoredRow& row) {
+      const auto type = row.numbers.find(QStringLiteral("JUMP1:JUMPTYPE"));
+      return type != row.numbers.end() && type->second == double(jump_test::JumpType::ReboundJump);
+    });
+    const auto landings = std::count_if(saved.begin(), saved.end(), [](const StoredRow& row) { return row.table == QLatin1String("JumpTest2"); });
+    if (rebound && landings > 0 && landings - 1 <= 2) at("RJSTIFFNESS") = "0";
+  }
   if (procedure == QLatin1String("TestRunAnalysis")) {
     // The mean contact and flight times of the run, of the times stored by their kind.
     for (const auto& [label, kind] : {std::pair{"ATC", 1}, {"ATF", 2}}) {
@@ -481,7 +491,8 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   ASSERT_FALSE(saved.empty()) << "the play stored nothing";
   // Every value the play stored. Every record holds fields the play left at zero, which would place
   // any zero shown: a stored zero counts only in a field that holds another figure in another
-  // record (a list's column, as the first rebound jump's power beside the others').
+  // record (a list's column, as the first rebound jump's power beside the others'), and only for a
+  // list's cell; a label's zero (a mean, a count) is worked out or named above.
   std::set<QString> filled;
   for (const StoredRow& row : saved) {
     for (const auto& [field, values] : row.reals)
@@ -516,10 +527,13 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   for (const Shown& s : shown) {
     const size_t point = s.figure.find('.');
     const int places = point == std::string::npos ? 0 : int(s.figure.size() - point - 1);
+    const bool shownWhole = knows(kShownWhole, procedure, s.name, s.where);
     if (const auto w = worked.find(s.where); w != worked.end()) {
       ++placed;
       EXPECT_EQ(s.figure, roundedDigits(w->second, places))
           << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' for " << w->second << " worked out from the stored values";
+      EXPECT_TRUE(places > 0 || shownWhole || isWhole(w->second))
+          << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' without the places of " << w->second << " worked out";
       continue;
     }
     if (kNotStored.count(procedure + u':' + s.name) || (procedure == QLatin1String("TestRunAnalysis") && kRunModel.count(s.name))) continue;
@@ -528,13 +542,14 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
       ++placed;
       continue;
     }
-    const bool shownWhole = knows(kShownWhole, procedure, s.name, s.where);
     // Shown as some stored value rounded once; else the stored value it lies within half its last
     // place of, which it should have shown.
     const double unit = std::pow(10.0, -places), at = std::strtod(s.figure.c_str(), nullptr);
     bool right = false;
     std::optional<std::string> near;
+    const bool cell = s.where.contains(QLatin1String(" column "));
     for (const std::string& value : stored) {
+      if (!cell && isZero(value)) continue;
       const std::string signedValue = (s.figure[0] == '-' && value[0] != '-') ? "-" + value : value;
       // A figure without places is a whole number stored or worked out: a real that lost its places
       // to it (35 for 35.35) is no whole number.
