@@ -1,18 +1,24 @@
 // The check by value of every live family's window after its own whole run at the unit's pace
 // (the choice-rule rows, one per family of the program's own list): the run is saved, and every
-// figure of places that an item view or a label of the window showed after the run is compared
-// with the stored value it was made from, read back from the rows the run stored (and the records
-// of the person and exercise chosen) as its decimal and rounded once to the places shown, or, for
-// a figure the window works out (a mean, a share, a ratio), with that figure worked out here by
-// hand on the stored decimals and rounded once. A figure within half its last place of no stored
-// or worked value is a figure the check cannot place: it fails by name unless kNotStored names it
-// with the reason. Some inputs make figures on halves of their last place, as 4-byte reals that
-// lie just below the half: the reaction test's answers (0.2065 s), and the person's body weight
-// (50.5 kg) with the exercises' share of it (70 %), which make the share 35.35 kg and a lift's
-// load with the external 0.5 kg 35.85 kg. The families that show loads are played in pounds too,
-// where every load shown is a stored kilogram figure converted (or a share worked out in pounds)
-// and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below its half.
-// A tapping test is ended within its play, so its mean movement time is worked out and read.
+// figure that an item view or a label of the window showed after the run is compared with the
+// stored value it was made from, read back from the rows the run stored (and the records of the
+// person and exercise chosen) as its decimal and rounded once to the places shown, or, for a
+// figure the window works out (a mean, a share, a ratio, the stair's starts and stops), with that
+// figure worked out here by hand on the stored decimals (or the script's swings) and rounded once.
+// A figure within half its last place of no stored or worked value is a figure the check cannot
+// place: it fails by name unless kNotStored names it with the reason. A whole number is a stored
+// or worked whole number, not a real that lost its places (35 for 35.35), unless it counts
+// (kCounts) or is a real the window shows whole (kShownWhole); a zero is placed by no field every
+// record left at zero, and a label's zero only by a worked figure or kZeros.
+// Some inputs make figures on halves of their last place, as 4-byte reals that lie just below the
+// half: the reaction test's answers (0.2065 s); the person's body weight (50.5 kg) with the
+// exercises' share of it (70 %), which make the share 35.35 kg and a lift's load with the external
+// 0.5 kg 35.85 kg; the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that
+// puts a pull's work and another's power just below a half. The families that show loads are
+// played in pounds too, where every load shown is a stored kilogram figure converted (or a share
+// worked out in pounds) and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below
+// its half. A tapping test and a rebound test are ended within their play, so their means are
+// worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -239,9 +245,9 @@ void shuttleVo2sBelowHalves() {
 // The figures a window works out from the values it stores, worked out here on their decimals, by
 // where they are shown (a label by its name, a list's cell by its column and row).
 using Worked = std::map<QString, std::string>;
-// A flywheel's inertia (kg m2) whose works and powers of flywheel_sets.txt's first set lie just
-// below halves of the one place listed: the second pull (8 rev/s peak in 0.3 s) works 49.15499 J
-// at 163.84996 W, the first 27.649683 J.
+// A flywheel's inertia (kg m2) that puts a work and a power of flywheel_sets.txt's first set just
+// below halves of the one place listed: the first pull (6 rev/s at its peak) works 27.649683 J, the
+// second (8 rev/s, its peak 0.3 s in) 163.84996 W. A pull's time is whole frames, never on a half.
 constexpr double kWheelInertia = 0.038912;
 // The pounds in a kilogram, as the program converts.
 const char* const kPoundsInAKilogram = "2.204634141";
@@ -291,9 +297,10 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
       if (row.table == QLatin1String("StairTest2")) times.push_back(row.reals.at(QStringLiteral("STAIR2:STEPTIME"))[0]);
       if (row.table == QLatin1String("StairTest1")) total = row.reals.at(QStringLiteral("STAIR1:TOTALTIME"));
     }
-    const size_t events = total.empty() ? 0 : size_t(std::lround(std::strtod(total[0].c_str(), nullptr) * 100));
+    // The changes up to the test's end, the last stop, are listed.
+    const int64_t endFrame = total.empty() ? -1 : std::lround(std::strtod(total[0].c_str(), nullptr) * 100);
     size_t listed = 0;
-    while (listed < changes.size() && changes[listed] - changes[0] <= int64_t(events)) ++listed;
+    while (listed < changes.size() && changes[listed] - changes[0] <= endFrame) ++listed;
     for (size_t i = 0; i < listed; ++i) {
       at(qPrintable(QStringLiteral("LIST1 column 1 row %1").arg(i))) = std::to_string(i + 1);
       at(qPrintable(QStringLiteral("LIST1 column 2 row %1").arg(i))) = testing::quotientDigits(changes[i] - changes[0], 100);
@@ -347,8 +354,8 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
   // A tapping test's mean movement time: the mean of the times as listed (at two places), of every
   // row but a reciprocal or paired test's first, its start.
   // Its list, row by row in the order of their times: each cell its stored field (the amplitude
-  // is stored nowhere); the hits and fails of a scored test, and its share of hits, counted on the
-  // rows after the first.
+  // is stored nowhere); the cycles, and the hits, fails and share of hits of a scored two-pad test,
+  // counted on the rows that are cycles.
   if (procedure == QLatin1String("FittsTest")) {
     std::vector<std::pair<double, const StoredRow*>> rows;  // by the row's time on the clock
     int32_t testType = 0;
@@ -442,8 +449,8 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
     glo().loadUnit = kLoadUnitPounds;
     glo().loadUnitText = QStringLiteral("lb");
   }
-  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb. The
-  // flywheels' inertia makes the second pull's work 49.15499 J and its power 163.84996 W.
+  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb; and
+  // the flywheels' inertia (kWheelInertia).
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
     ASSERT_TRUE(machines.open());
