@@ -104,8 +104,9 @@ inline std::optional<std::string> shownDigits(const QString& text, DecimalSign s
   return back;
 }
 
-// The figures of places a label's text shows among its words ("SJ 0.0 cm   CMJ 29.4 cm"), each
-// read back with a point; a time of day or a date (digits beside ':' or '/') is none.
+// The figures a label's text shows among its words ("SJ 0.0 cm   CMJ 29.4 cm", "Step 3"), whole
+// numbers too, each read back with a point; a time of day or a date (digits beside ':' or '/') is
+// none.
 inline std::vector<std::string> figuresIn(const QString& text, DecimalSign sign) {
   static const QRegularExpression number(QStringLiteral("(?<![\\w.,:/])[-\u2212]?[0-9][0-9.,]*(?![\\w:/])"));
   std::vector<std::string> figures;
@@ -113,7 +114,7 @@ inline std::vector<std::string> figuresIn(const QString& text, DecimalSign sign)
     QString token = m.next().captured(0);
     while (token.endsWith(u'.') || token.endsWith(u',')) token.chop(1);  // a sentence's stop
     const std::optional<std::string> figure = shownDigits(token, sign);
-    if (figure && figure->find('.') != std::string::npos) figures.push_back(*figure);
+    if (figure) figures.push_back(*figure);
   }
   return figures;
 }

@@ -1,18 +1,24 @@
 // The check by value of every live family's window after its own whole run at the unit's pace
 // (the choice-rule rows, one per family of the program's own list): the run is saved, and every
-// figure of places that an item view or a label of the window showed after the run is compared
-// with the stored value it was made from, read back from the rows the run stored (and the records
-// of the person and exercise chosen) as its decimal and rounded once to the places shown, or, for
-// a figure the window works out (a mean, a share, a ratio), with that figure worked out here by
-// hand on the stored decimals and rounded once. A figure within half its last place of no stored
-// or worked value is a figure the check cannot place: it fails by name unless kNotStored names it
-// with the reason. Some inputs make figures on halves of their last place, as 4-byte reals that
-// lie just below the half: the reaction test's answers (0.2065 s), and the person's body weight
-// (50.5 kg) with the exercises' share of it (70 %), which make the share 35.35 kg and a lift's
-// load with the external 0.5 kg 35.85 kg. The families that show loads are played in pounds too,
-// where every load shown is a stored kilogram figure converted (or a share worked out in pounds)
-// and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below its half.
-// A tapping test is ended within its play, so its mean movement time is worked out and read.
+// figure that an item view or a label of the window showed after the run is compared with the
+// stored value it was made from, read back from the rows the run stored (and the records of the
+// person and exercise chosen) as its decimal and rounded once to the places shown, or, for a
+// figure the window works out (a mean, a share, a ratio, the stair's starts and stops), with that
+// figure worked out here by hand on the stored decimals (or the script's swings) and rounded once.
+// A figure within half its last place of no stored or worked value is a figure the check cannot
+// place: it fails by name unless kNotStored names it with the reason. A whole number is a stored
+// or worked whole number, not a real that lost its places (35 for 35.35), unless it counts
+// (kCounts) or is a real the window shows whole (kShownWhole); a zero is placed by no field every
+// record left at zero, and a label's zero only by a worked figure or kZeros.
+// Some inputs make figures on halves of their last place, as 4-byte reals that lie just below the
+// half: the reaction test's answers (0.2065 s); the person's body weight (50.5 kg) with the
+// exercises' share of it (70 %), which make the share 35.35 kg and a lift's load with the external
+// 0.5 kg 35.85 kg; the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that
+// puts a pull's work and another's power just below a half. The families that show loads are
+// played in pounds too, where every load shown is a stored kilogram figure converted (or a share
+// worked out in pounds) and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below
+// its half. A tapping test and a rebound test are ended within their play, so their means are
+// worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -30,9 +36,13 @@
 #include "shell/global_data.h"
 #include "choice_rows.h"
 #include "field_test/tapping_test.h"
+#include "jump_windows/jump_test_window.h"
+#include "platform/program_folder.h"
 #include "tables/dictionary.h"
+#include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "translation/tp_str.h"
+#include "unit_script.h"
 
 namespace kinovar::choice_rule {
 namespace {
@@ -45,11 +55,68 @@ using testing::storedDigits;
 const std::map<QString, const char*> kNotStored = {
     {QStringLiteral("TestJump:PLATFORMFORCE"), "the force on the plate now, read as it comes"},
     {QStringLiteral("TestShuttle:SPEED"), "the level's running speed, from the pace table the program ships"},
-    {QStringLiteral("TestStair:LIST1"), "each start's and stop's time from the first start; the steps' times are stored"},
     {QStringLiteral("TestJump:JUMPTIME"), "the rebound test's running clock, read while it runs; the test's stored duration is the line's"},
     {QStringLiteral("TestRunAnalysis:CVTC"), "the contact times' coefficient of variation; the running model's own tests check it"},
     {QStringLiteral("TestRunAnalysis:CVTF"), "the flight times' coefficient of variation; the running model's own tests check it"},
 };
+// Whole numbers that count (rows, cells, seconds of a clock) rather than show a stored real, by
+// procedure and name (a list's by its column, a numbered label's by its name without the number).
+const std::map<QString, const char*> kCounts = {
+    {QStringLiteral("TestJump:LISTCMJ column 1"), "the jump's number in the list"},
+    {QStringLiteral("TestJump:LISTSJ column 1"), "the jump's number in the list"},
+    {QStringLiteral("TestJump:LISTDJ column 1"), "the jump's number in the list"},
+    {QStringLiteral("TestJump:LISTRJ column 1"), "the jump's number in the list, 0 for the first landing"},
+    {QStringLiteral("TestJump:LISTSER column 1"), "the jump's number in the list"},
+    {QStringLiteral("TestLoadBasic:LIST1 column 1"), "the lift's number in the list"},
+    {QStringLiteral("TestShuttle:LIST1 column 1"), "the runner's number in the list"},
+    {QStringLiteral("TestShuttle:LEVEL"), "the level the pace stood in at the end"},
+    {QStringLiteral("TestShuttle:SHUTTLE"), "the shuttle of its level the pace stood in at the end"},
+    {QStringLiteral("TestReaction:LIST1 column 1"), "the stimulus' number in the list"},
+    {QStringLiteral("TestReaction:FAILURES"), "the answers given before their stimulus"},
+    {QStringLiteral("TestSprint:STRINGNO_"), "a cell's number on its label"},
+    {QStringLiteral("TestAdvanced:TESTTIME"), "the recording's whole seconds, counted as it runs"},
+    {QStringLiteral("TestForcePlatform:TESTTIME"), "the recording's whole seconds, counted as it runs"},
+    {QStringLiteral("FittsTest:ELLIPSE"), "a pad's number on its light"},
+};
+// Reals the window shows without places, by procedure and name: placed as the stored value rounded
+// once to a whole number. Every other whole number shown is a stored or worked whole number.
+const std::set<QString> kShownWhole = {QStringLiteral("TestJump:RJSTIFFNESS")};
+// Zeros shown where the run measured nothing of the kind, by procedure and name, each with the
+// reason and the family whose run does measure it (there the zero is no figure to accept): a field
+// every record of the play left at zero places no zero shown.
+struct Zero {
+  const char* reason;
+  const char* measuredIn = "";
+};
+const std::map<QString, Zero> kZeros = {
+    {QStringLiteral("TestJump:BESTJUMPS"), {"no squat jump in the person's tests: its best and the ratio to it"}},
+    {QStringLiteral("TestJump:RJNOOFJUMPS"), {"the rebound test's jumps, outside one", "TestJump/rebound"}},
+    {QStringLiteral("TestJump:RJAVGP"), {"the rebound test's mean power, outside one", "TestJump/rebound"}},
+    {QStringLiteral("TestJump:RJAVGHCG"), {"the rebound test's mean height, outside one", "TestJump/rebound"}},
+    {QStringLiteral("TestJump:RJSTIFFNESS"), {"the rebound test's stiffness, outside one", "TestJump/rebound"}},
+    {QStringLiteral("TestLoadBasic:LIST1 column 11"), {"a concentric lift's eccentric displacement: it has none"}},
+    {QStringLiteral("TestLoadBasic:LIST1 column 12"), {"a concentric lift's eccentric time: it has none"}},
+    {QStringLiteral("FittsTest:LIST3 column 6"), {"the amplitude, which the pads never measure"}},
+};
+
+// The name a table above knows a shown figure by: its procedure and name, a list's cell by its
+// column, a numbered label by its name without the number.
+QStringList namesOf(const QString& procedure, const QString& name, const QString& where) {
+  QString unnumbered = name;
+  while (!unnumbered.isEmpty() && unnumbered.back().isDigit()) unnumbered.chop(1);
+  const qsizetype row = where.lastIndexOf(QLatin1String(" row "));
+  return {procedure + u':' + name, procedure + u':' + unnumbered, row > 0 ? where.left(row) : QString()};
+}
+template <typename Table>
+bool knows(const Table& table, const QString& procedure, const QString& name, const QString& where) {
+  const QStringList names = namesOf(procedure, name, where);
+  return std::any_of(names.begin(), names.end(), [&](const QString& n) { return table.count(n) > 0; });
+}
+const Zero* zeroOf(const QString& procedure, const QString& name, const QString& where) {
+  for (const QString& n : namesOf(procedure, name, where))
+    if (const auto z = kZeros.find(n); z != kZeros.end()) return &z->second;
+  return nullptr;
+}
 // The running analysis' model figures beside the measured ones: a stride's length, frequency,
 // work and VO2 and their percentages against the model's, worked out from the means, the speed
 // and the leg length; the running model's own tests check them.
@@ -59,6 +126,13 @@ const std::set<QString> kRunModel = {
     QStringLiteral("SF"),   QStringLiteral("SFT"),       QStringLiteral("SFSFT"), QStringLiteral("WORKMETER"),
     QStringLiteral("WORKMETERT"), QStringLiteral("WMWMT"), QStringLiteral("VO2E"), QStringLiteral("VO2T"),
     QStringLiteral("VO2EVO2T"), QStringLiteral("AP"),    QStringLiteral("PI")};
+
+// A decimal ("-0.000", "12.50") all of whose digits are zeros, or none of whose places are not.
+bool isZero(const std::string& digits) { return digits.find_first_not_of("-0.") == std::string::npos; }
+bool isWhole(const std::string& digits) {
+  const size_t point = digits.find('.');
+  return point == std::string::npos || digits.find_first_not_of('0', point + 1) == std::string::npos;
+}
 
 // A stored record: each real field's elements as the decimals they were stored for.
 using StoredReals = std::map<QString, std::vector<std::string>>;
@@ -143,13 +217,42 @@ std::optional<std::string> firstOf(const std::vector<StoredRow>& rows, const cha
   return std::nullopt;
 }
 
+// The shuttle run's level table: each shuttle's level, its number within the level, and its VO2 as
+// the decimal it was stored for, in running order.
+std::vector<std::pair<std::pair<int, int>, std::string>> shuttleTable() {
+  std::vector<std::pair<std::pair<int, int>, std::string>> rows;
+  tables::TableAccess& table = tables::TableAccess::of(u"ShuttleData");
+  if (!table.open(tables::Prompting::Silent)) return rows;
+  table.scan([&](tables::Record& r) {
+    rows.push_back({{r.get<int32_t>(u"SHUD:LEVEL"), r.get<int32_t>(u"SHUD:SHUTTLE")}, storedDigits(r.get<float>(u"SHUD:VO2"))});
+    return true;
+  });
+  table.close();
+  return rows;
+}
+
+// Each level's VO2 in the shuttle run's table (the lang file of the test's program folder, which
+// the program only reads) set just below a half at the one place the list shows: 23.5848 becomes
+// 23.44996, so a VO2 rounded twice shows a tenth high.
+void shuttleVo2sBelowHalves() {
+  tables::Databases::closeAll();
+  tables::SqliteDatabase lang;
+  ASSERT_TRUE(lang.open(ProgramFolder::resolve(QStringLiteral("lang\\shutdat.dat")), tables::SqliteDatabase::Mode::ReadWrite,
+                        tables::SqliteDatabase::Journal::Rollback));
+  ASSERT_TRUE(lang.exec(R"(UPDATE "ShuttleData" SET "VO2" = CAST("VO2" AS INTEGER) + 0.44996)"));
+}
+
 // The figures a window works out from the values it stores, worked out here on their decimals, by
 // where they are shown (a label by its name, a list's cell by its column and row).
 using Worked = std::map<QString, std::string>;
+// A flywheel's inertia (kg m2) that puts a work and a power of flywheel_sets.txt's first set just
+// below halves of the one place listed: the first pull (6 rev/s at its peak) works 27.649683 J, the
+// second (8 rev/s, its peak 0.3 s in) 163.84996 W. A pull's time is whole frames, never on a half.
+constexpr double kWheelInertia = 0.038912;
 // The pounds in a kilogram, as the program converts.
 const char* const kPoundsInAKilogram = "2.204634141";
 
-Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& saved, bool pounds) {
+Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script, const std::vector<StoredRow>& saved, bool pounds) {
   Worked worked;
   const Exact hundred = exact("100");
   const Exact unit = exact(pounds ? kPoundsInAKilogram : "1");
@@ -178,6 +281,63 @@ Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& sav
         at(qPrintable(QStringLiteral("LIST2 column 4 row %1").arg(step++))) =
             digitsOf(exact(std::to_string(int(height))) * exact("9.81") / exact("1000") / exact(row.reals.at(QStringLiteral("STAIR2:STEPTIME"))[0]));
   }
+  // The stair's starts and stops, numbered from 1, timed from the first start: each start, and the
+  // first swing's stop (which lifts no body weight and is stored nowhere), as the script's feet
+  // change at the unit's frames (100 a second); each step's stop as its start and its stored time,
+  // the last of them the stored total time.
+  if (procedure == QLatin1String("TestStair")) {
+    std::vector<int64_t> changes;  // in frames
+    for (int64_t frame = 1; frame <= int64_t(script.duration() * 100); ++frame) {
+      const double t = double(frame) / 100, before = double(frame - 1) / 100;
+      if (script.value("left", t) != script.value("left", before) || script.value("right", t) != script.value("right", before))
+        changes.push_back(frame);
+    }
+    std::vector<std::string> times, total;
+    for (const StoredRow& row : saved) {
+      if (row.table == QLatin1String("StairTest2")) times.push_back(row.reals.at(QStringLiteral("STAIR2:STEPTIME"))[0]);
+      if (row.table == QLatin1String("StairTest1")) total = row.reals.at(QStringLiteral("STAIR1:TOTALTIME"));
+    }
+    // The changes up to the test's end, the last stop, are listed.
+    const int64_t endFrame = total.empty() ? -1 : std::lround(std::strtod(total[0].c_str(), nullptr) * 100);
+    size_t listed = 0;
+    while (listed < changes.size() && changes[listed] - changes[0] <= endFrame) ++listed;
+    for (size_t i = 0; i < listed; ++i) {
+      at(qPrintable(QStringLiteral("LIST1 column 1 row %1").arg(i))) = std::to_string(i + 1);
+      at(qPrintable(QStringLiteral("LIST1 column 2 row %1").arg(i))) = testing::quotientDigits(changes[i] - changes[0], 100);
+    }
+    // The steps are the last swings listed, a start and a stop each.
+    for (size_t step = 0; step < times.size() && 2 * times.size() <= listed; ++step) {
+      const size_t start = listed - 2 * times.size() + 2 * step;
+      at(qPrintable(QStringLiteral("LIST1 column 2 row %1").arg(start + 1))) =
+          digitsOf(exact(testing::quotientDigits(changes[start] - changes[0], 100)) + exact(times[step]));
+    }
+    if (listed > 0 && !total.empty()) {
+      EXPECT_EQ(roundedDigits(at(qPrintable(QStringLiteral("LIST1 column 2 row %1").arg(listed - 1))), 2), roundedDigits(total[0], 2))
+          << "the last stop is not the stored total time";
+    }
+  }
+  // A shuttle runner's VO2: the level table's, at the level and shuttle stored.
+  if (procedure == QLatin1String("TestShuttle")) {
+    const std::vector<std::pair<std::pair<int, int>, std::string>> table = shuttleTable();
+    int row = 0;
+    for (const StoredRow& runner : saved) {
+      if (runner.table != QLatin1String("ShuttleRun")) continue;
+      const std::pair<int, int> reached{int(runner.numbers.at(QStringLiteral("SHUT:LEVEL"))), int(runner.numbers.at(QStringLiteral("SHUT:SHUTTLE")))};
+      for (const auto& [levelShuttle, vo2] : table)
+        if (levelShuttle == reached) at(qPrintable(QStringLiteral("LIST1 column 5 row %1").arg(row))) = vo2;
+      ++row;
+    }
+  }
+  // A rebound test's stiffness leaves out the two jumps of lowest power of its first five (the first
+  // landing is none): with two jumps none is left, and it is 0.
+  if (procedure == QLatin1String("TestJump")) {
+    const bool rebound = std::any_of(saved.begin(), saved.end(), [](const StoredRow& row) {
+      const auto type = row.numbers.find(QStringLiteral("JUMP1:JUMPTYPE"));
+      return type != row.numbers.end() && type->second == double(jump_test::JumpType::ReboundJump);
+    });
+    const auto landings = std::count_if(saved.begin(), saved.end(), [](const StoredRow& row) { return row.table == QLatin1String("JumpTest2"); });
+    if (rebound && landings > 0 && landings - 1 <= 2) at("RJSTIFFNESS") = "0";
+  }
   if (procedure == QLatin1String("TestRunAnalysis")) {
     // The mean contact and flight times of the run, of the times stored by their kind.
     for (const auto& [label, kind] : {std::pair{"ATC", 1}, {"ATF", 2}}) {
@@ -193,22 +353,47 @@ Worked workedFigures(const QString& procedure, const std::vector<StoredRow>& sav
   }
   // A tapping test's mean movement time: the mean of the times as listed (at two places), of every
   // row but a reciprocal or paired test's first, its start.
+  // Its list, row by row in the order of their times: each cell its stored field (the amplitude
+  // is stored nowhere); the cycles, and the hits, fails and share of hits of a scored two-pad test,
+  // counted on the rows that are cycles.
   if (procedure == QLatin1String("FittsTest")) {
-    std::vector<std::pair<double, std::string>> times;  // by the row's time on the clock
+    std::vector<std::pair<double, const StoredRow*>> rows;  // by the row's time on the clock
     int32_t testType = 0;
     for (const StoredRow& row : saved) {
       if (const auto t = row.numbers.find(QStringLiteral("FITS1:TESTTYPE")); t != row.numbers.end()) testType = int32_t(t->second);
-      if (const auto dt = row.reals.find(QStringLiteral("FITS2:DTIME")); dt != row.reals.end())
-        times.emplace_back(std::strtod(row.reals.at(QStringLiteral("FITS2:TIME"))[0].c_str(), nullptr),
-                           testing::roundedDigits(dt->second[0], field_test::kMovementTimePlaces));
+      if (row.reals.count(QStringLiteral("FITS2:DTIME")))
+        rows.emplace_back(std::strtod(row.reals.at(QStringLiteral("FITS2:TIME"))[0].c_str(), nullptr), &row);
     }
-    std::sort(times.begin(), times.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto real = [](const StoredRow& row, const char* field) { return row.reals.at(QString::fromLatin1(field))[0]; };
+    const auto whole = [](const StoredRow& row, const char* field) { return doubleDigits(row.numbers.at(QString::fromLatin1(field))); };
     const field_test::TappingType* kind = field_test::tappingType(testType);
+    // A reciprocal or paired test's first row is its start; a discrete test's every row is a cycle.
     const size_t first = kind && kind->rule == field_test::TappingRule::Discrete ? 0 : 1;
-    if (times.size() > first) {
+    int hits = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const StoredRow& row = *rows[i].second;
+      const auto cell = [&](int column) -> std::string& { return at(qPrintable(QStringLiteral("LIST3 column %1 row %2").arg(column).arg(i))); };
+      cell(1) = whole(row, "FITS2:HITNO");
+      cell(2) = real(row, "FITS2:TIME");
+      cell(3) = whole(row, "FITS2:PADNO");
+      cell(4) = whole(row, "FITS2:POSITION");
+      cell(5) = real(row, "FITS2:DTIME");
+      cell(7) = whole(row, "FITS2:PASS");
+      if (i >= first && row.numbers.at(QStringLiteral("FITS2:PASS")) == 1) ++hits;
+    }
+    const int cycles = rows.size() > first ? int(rows.size() - first) : 0;
+    // Only a two-pad test evaluates its contacts: a paired test lists them unscored.
+    const bool scored = kind && kind->scored && (kind->rule == field_test::TappingRule::Reciprocal || kind->rule == field_test::TappingRule::Discrete);
+    at("NOOFCYCLES") = std::to_string(cycles);
+    at("NOOFHITS") = std::to_string(scored ? hits : 0);
+    at("NOOFFAIL") = std::to_string(scored ? cycles - hits : 0);
+    at("PERCENTOK") = scored && cycles > 0 ? testing::quotientDigits(int64_t(hits) * 100, cycles) : "0";
+    if (rows.size() > first) {
       Exact sum;
-      for (size_t i = first; i < times.size(); ++i) sum = sum + exact(times[i].second);
-      at("MEANTIME") = digitsOf(sum / exact(std::to_string(times.size() - first)));
+      for (size_t i = first; i < rows.size(); ++i)
+        sum = sum + exact(testing::roundedDigits(real(*rows[i].second, "FITS2:DTIME"), field_test::kMovementTimePlaces));
+      at("MEANTIME") = digitsOf(sum / exact(std::to_string(rows.size() - first)));
     }
   }
   return worked;
@@ -234,7 +419,7 @@ class FiguresAfterRunCheck : public ChoicePlay {
     std::vector<Shown> shown;
     const DecimalSign sign = fieldDecimalSign();
     const auto take = [&](const QString& where, const QString& name, const QString& text, const std::optional<std::string>& figure) {
-      if (figure && figure->find('.') != std::string::npos) shown.push_back({where, name, *figure, text});
+      if (figure) shown.push_back({where, name, *figure, text});
     };
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
       if (qobject_cast<QHeaderView*>(view) || !view->model() || view->window() != window.get()) continue;
@@ -264,18 +449,22 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
     glo().loadUnit = kLoadUnitPounds;
     glo().loadUnitText = QStringLiteral("lb");
   }
-  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb.
+  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb; and
+  // the flywheels' inertia (kWheelInertia).
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
     ASSERT_TRUE(machines.open());
     machines.setOrder(nullptr);
     while (machines.next())
-      if (machines.record().get<int32_t>(u"MAC:MACHINETYPE") == 1) {
-        machines.record().set(u"MAC:BODYWEIGHTPERCENT", pounds ? 65.0 : 70.0);
+      if (const int32_t type = machines.record().get<int32_t>(u"MAC:MACHINETYPE"); type == 1 || type == 3) {
+        if (type == 1) machines.record().set(u"MAC:BODYWEIGHTPERCENT", pounds ? 65.0 : 70.0);
+        else machines.record().set(u"MAC:INERTIAOFWHEEL", kWheelInertia);
         ASSERT_TRUE(machines.update(tables::Prompting::Silent));
       }
     machines.close();
   }
+  if (procedure == QLatin1String("TestShuttle")) shuttleVo2sBelowHalves();
+  if (HasFatalFailure()) return;
   const std::map<QString, int> before = recordTexts();
   reactionAnswer = 0.2065;
   annWeight = pounds ? 114.2 : 50.5;
@@ -290,6 +479,9 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
       ASSERT_TRUE(box) << limit;
       box->setValue(3);
     }
+  // The rebound test ends at the first landing after its set time: one second ends it within the
+  // script, so its means are worked out and read.
+  if (r.family == "TestJump/rebound") as<jump_windows::JumpTestWindow>().test().setReboundDuration(1.0);
   if (r.start) r.start(*this);
   playTo(r.duration);
   QApplication::processEvents();
@@ -304,12 +496,26 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   std::vector<StoredRow> saved;
   recordTexts(&saved, &before);
   ASSERT_FALSE(saved.empty()) << "the play stored nothing";
+  // Every value the play stored. Every record holds fields the play left at zero, which would place
+  // any zero shown: a stored zero counts only in a field that holds another figure in another
+  // record (a list's column, as the first rebound jump's power beside the others'), and only for a
+  // list's cell; a label's zero (a mean, a count) is worked out or named above.
+  std::set<QString> filled;
+  for (const StoredRow& row : saved) {
+    for (const auto& [field, values] : row.reals)
+      if (std::any_of(values.begin(), values.end(), [](const std::string& v) { return !isZero(v); })) filled.insert(field);
+    for (const auto& [field, value] : row.numbers)
+      if (value != 0) filled.insert(field);
+  }
   std::vector<std::string> stored;
   for (const StoredRow& row : saved)
-    for (const auto& [field, values] : row.reals) stored.insert(stored.end(), values.begin(), values.end());
+    for (const auto& [field, values] : row.reals)
+      for (const std::string& value : values)
+        if (!isZero(value) || filled.count(field)) stored.push_back(value);
   // Whole numbers too: a distance of whole metres is shown with its places.
   for (const StoredRow& row : saved)
-    for (const auto& [field, value] : row.numbers) stored.push_back(doubleDigits(value));
+    for (const auto& [field, value] : row.numbers)
+      if (value != 0 || filled.count(field)) stored.push_back(doubleDigits(value));
   // In pounds a load is shown as its stored kilograms converted: each stored real in pounds too.
   if (pounds)
     for (const StoredRow& row : saved)
@@ -317,27 +523,44 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
         for (const std::string& value : values)
           if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
             stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
-  const Worked worked = workedFigures(procedure, saved, pounds);
+  unitsim::UnitScript script;
+  std::string error;
+  if (r.script) {
+    ASSERT_TRUE(script.load(scriptPath(r.script), &error)) << error;
+  }
+  const Worked worked = workedFigures(procedure, script, saved, pounds);
   int placed = 0;
   QStringList unplaced;
   for (const Shown& s : shown) {
     const size_t point = s.figure.find('.');
-    const int places = int(s.figure.size() - point - 1);
+    const int places = point == std::string::npos ? 0 : int(s.figure.size() - point - 1);
+    const bool shownWhole = knows(kShownWhole, procedure, s.name, s.where);
     if (const auto w = worked.find(s.where); w != worked.end()) {
       ++placed;
       EXPECT_EQ(s.figure, roundedDigits(w->second, places))
           << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' for " << w->second << " worked out from the stored values";
+      EXPECT_TRUE(places > 0 || shownWhole || isWhole(w->second))
+          << s.where.toStdString() << ": shown '" << s.text.toStdString() << "' without the places of " << w->second << " worked out";
       continue;
     }
     if (kNotStored.count(procedure + u':' + s.name) || (procedure == QLatin1String("TestRunAnalysis") && kRunModel.count(s.name))) continue;
+    if (places == 0 && knows(kCounts, procedure, s.name, s.where)) continue;
+    if (const Zero* zero = isZero(s.figure) ? zeroOf(procedure, s.name, s.where) : nullptr; zero && r.family != zero->measuredIn) {
+      ++placed;
+      continue;
+    }
     // Shown as some stored value rounded once; else the stored value it lies within half its last
     // place of, which it should have shown.
     const double unit = std::pow(10.0, -places), at = std::strtod(s.figure.c_str(), nullptr);
     bool right = false;
     std::optional<std::string> near;
+    const bool cell = s.where.contains(QLatin1String(" column "));
     for (const std::string& value : stored) {
+      if (!cell && isZero(value)) continue;
       const std::string signedValue = (s.figure[0] == '-' && value[0] != '-') ? "-" + value : value;
-      if (roundedDigits(signedValue, places) == s.figure) right = true;
+      // A figure without places is a whole number stored or worked out: a real that lost its places
+      // to it (35 for 35.35) is no whole number.
+      if (roundedDigits(signedValue, places) == s.figure && (places > 0 || shownWhole || isWhole(signedValue))) right = true;
       else if (std::fabs(std::strtod(signedValue.c_str(), nullptr) - at) <= unit / 2 + unit * 1e-6) near = signedValue;
     }
     if (right) ++placed;
