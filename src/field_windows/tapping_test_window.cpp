@@ -183,7 +183,7 @@ void TappingTestWindow::chooseType(int32_t id) {
   if (!type || test_.ended()) return;
   // Another type starts a new test: rows that can be saved go only when the user lets them, and a
   // test under way ends.
-  if (id != test_.testType() && !mayChangeChoice(testkit::ChoiceKind::TestType, [this] { return mayDropRows(); })) {
+  if (id != test_.testType() && !mayChangeChoice(testkit::ChoiceKind::TestType, [this] { return mayDropRows(); }, {}, types_)) {
     const QSignalBlocker quiet(types_);
     types_->setCurrentIndex(types_->findData(test_.testType()));
     return;

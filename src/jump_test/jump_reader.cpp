@@ -51,15 +51,4 @@ ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, const trials::ArmPoi
   return readMatEvents(test, reader, armPoint);
 }
 
-ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
-  ReadTick all;
-  for (;;) {
-    const ReadTick read = readMatEvents(test, reader, armPoint);
-    all.frames += read.frames;
-    all.lost = all.lost || read.lost;
-    all.overrun = all.overrun || read.overrun;
-    if (read.frames == 0 || read.lost) return all;
-  }
-}
-
 }  // namespace kinovar::jump_test

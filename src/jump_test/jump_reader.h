@@ -28,8 +28,4 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 // told once ("Kinovar is not connected").
 ReadTick ReadJumpEvent(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
-// Every event that waits, read at once: what the unit sent while a question held the ticks, read
-// before the answer acts.
-ReadTick ReadWaitingJumpEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
-
 }  // namespace kinovar::jump_test

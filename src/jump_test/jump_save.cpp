@@ -112,7 +112,6 @@ bool saveJumpSet(JumpTest& test, int32_t day, const std::function<void(Record&)>
                  const std::vector<JumpRowValues>& jumps, bool* stored) {
   *stored = false;
   if (!trials::confirmSaveTest()) return true;
-  if (test.hooks.answered) test.hooks.answered();
   if (jumps.empty()) return true;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
   *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, day, fillSet, jumps); });

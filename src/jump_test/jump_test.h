@@ -138,9 +138,6 @@ struct JumpHooks {
   std::function<void()> beep;                 // an accepted jump
   std::function<void()> stateChanged;         // best heights, rebound figures, save buttons
   std::function<void(trials::GapDrop)> gapDrop;  // what events lost on the line dropped
-  // A save's question was answered Yes and the save is about to act: the window reads what the
-  // unit sent while the question held its ticks, where it belongs before the save.
-  std::function<void()> answered;
 };
 
 class JumpTest {

@@ -96,13 +96,6 @@ void JumpTestWindow::connectHooks() {
     if (notes_.trialCame(reader().frameArrival())) showLine();
   };
   test_.hooks.stateChanged = [this] { showState(); };
-  // A stopped series takes none of the jumps made while it waits for its save, whether or not the
-  // save's question stands open: what came under the question is read before the save restarts it.
-  test_.hooks.answered = [this] {
-    if (sensorStarted_ && sensor_ != JumpSensor::ForcePlatform && polling() && !changingMode() &&
-        test_.choices.jumpType == JumpType::Series && test_.series.finished)
-      ReadWaitingJumpEvents(test_, reader(), armPoint());
-  };
   platform_.hooks.openGraph = [this] { OpenPlatformGraph(); };
   platform_.hooks.graphUpdate = [](float force) { charts::PlatformUpdate(force); };
   platform_.hooks.stateChanged = [this] { showPlatform(); };

@@ -42,7 +42,6 @@ void KeepBestLifts(LoadTest& test, LoadTestType type) {
 
 void ResetEnduranceList(LoadTest& test) {
   if (!trials::confirmDeleteTest()) return;
-  if (test.hooks.answered) test.hooks.answered();
   test.resetEnduranceList();
 }
 

@@ -15,8 +15,8 @@ void ResetLiftList(LoadTest& test, LoadTestType type);
 // Keeps per load and side only the lifts of the highest power (equal powers all stay); the best
 // power is left as it was.
 void KeepBestLifts(LoadTest& test, LoadTestType type);
-// "The test will be deleted, OK?"; Yes reads what the unit sent meanwhile (hooks.answered), then
-// empties the endurance list and starts a new set.
+// "The test will be deleted, OK?"; Yes empties the endurance list and starts a new set (the window
+// read what the unit sent while the question stood as it was answered, for the set before).
 void ResetEnduranceList(LoadTest& test);
 
 }  // namespace kinovar::load_test

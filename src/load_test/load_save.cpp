@@ -194,7 +194,6 @@ bool SaveLiftList(LoadTest& test, LoadTestType type) {
 bool SaveEnduranceSet(LoadTest& test) {
   if (test.set.running() || test.endurance.empty() || !mayStore(test, false)) return false;
   if (!trials::confirmSaveTest()) return false;
-  if (test.hooks.answered) test.hooks.answered();
   trials::TestSave save(TestFamily::TRAIN1, sets(), test.personId);
   if (!save.run([&](trials::TestSave& s) { return storeSet(s, test); })) return false;
   test.endurance.clear();

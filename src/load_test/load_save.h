@@ -19,7 +19,7 @@ inline constexpr int32_t kLargestLiftExercise = 65535;
 bool SaveLiftList(LoadTest& test, LoadTestType type);
 // "Save the test?", then the set and its repetitions; the list is emptied and a new set begins.
 // Nothing happens while the set runs or when it has no repetitions. What the unit sent while the
-// question was open is read first (hooks.answered), for the set on screen.
+// question was open the window read as it was answered, for the set on screen.
 bool SaveEnduranceSet(LoadTest& test);
 
 }  // namespace kinovar::load_test

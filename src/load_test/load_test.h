@@ -129,10 +129,6 @@ struct LoadHooks {
   std::function<void()> chartChanged;    // the chart of the test type is drawn again
   std::function<void()> redisplay;
   std::function<void(trials::GapDrop)> gapDrop;  // what frames lost on the line dropped
-  // A question of the test was answered Yes and its answer is about to act (a save, a reset of
-  // the set): the window reads what the unit sent while the question was open, so that a
-  // repetition made meanwhile goes to the set on screen and not to the next one.
-  std::function<void()> answered;
   // A movement was not counted: a lift under way when a new set began (it began for the set
   // before), or a rise of the concentric test at full speed from its first sample. The English
   // text for the status line.

@@ -57,7 +57,6 @@ LoadTestWindow::LoadTestWindow(QWidget* parent) : LiveTestWindow(loadSpec(), par
   test_.hooks.redisplay = [this] { refreshLists(); };
   test_.hooks.position = [](double centimetres) { charts::PosUpdate(float(centimetres)); };
   test_.hooks.gapDrop = [this](trials::GapDrop what) { showGapDrop(what); };
-  test_.hooks.answered = [this] { readWhatWaited(); };
   test_.hooks.liftDropped = [this](const char* why) { liftDropped_ = why; };
   build();
 }
@@ -128,12 +127,6 @@ void LoadTestWindow::afterTick() {
 }
 
 size_t LoadTestWindow::rowCount() const { return test_.concentric.size() + test_.eccCon.size() + test_.endurance.size(); }
-
-// A question held the ticks while the unit went on sending: what it sent until the answer is read
-// now, before the answer acts, as the tick would have read it.
-void LoadTestWindow::readWhatWaited() {
-  if (polling() && !changingMode()) readFrames();
-}
 
 void LoadTestWindow::closing() {
   acquiring_ = false;

@@ -121,7 +121,6 @@ class LoadTestWindow : public testkit::LiveTestWindow {
   void showLine();
   size_t rowCount() const;
   void showGapDrop(trials::GapDrop what);
-  void readWhatWaited();
   void tellLiftDropped();
 
   // load_window_choices.cpp

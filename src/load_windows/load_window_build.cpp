@@ -276,10 +276,11 @@ void LoadTestWindow::buildMenus(const testkit::WindowFrame& frame) {
     {
       const TickHold hold = holdTicks();
       SetLowerPosition(lower, ticksPerMetre_, reader(), this);
+      // The movement made while the dialog read the stream is no lift of this window's: the test
+      // takes the encoder up again where it is, before the hold's end reads what the unit sent
+      // after the dialog's last reading (it came while the dialog stood).
+      test_.resumeFollowing();
     }
-    // The movement made while the dialog read the stream is no lift of this window's: the test
-    // takes the encoder up again where it is.
-    test_.resumeFollowing();
     lowerPos_->setValue(lower);
     setLowerPosition(lower);
   });

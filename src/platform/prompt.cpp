@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "platform/shown_text.h"
 
@@ -40,24 +42,46 @@ PromptButton answerUnattended(const PromptRequest& request) {
 
 namespace {
 int openCount = 0;
+
+std::vector<PromptWatch*>& watches() {
+  static std::vector<PromptWatch*> instance;
+  return instance;
 }
+}  // namespace
+
+PromptWatch::PromptWatch(std::function<void()> allAnswered) : allAnswered_(std::move(allAnswered)) {
+  watches().push_back(this);
+}
+
+PromptWatch::~PromptWatch() { std::erase(watches(), this); }
 
 PromptButton PromptService::ask(const PromptRequest& request) {
   qCInfo(promptLog).noquote() << "prompt:" << request.text;
   if (closing) return cancellingChoice(request);
-  struct Open {
-    Open() { ++openCount; }
-    ~Open() { --openCount; }
-  } open;
-  // Translated here, once, so a scripted answer meets the words the box would show.
-  PromptRequest shown = request;
-  if (request.translateTexts) {
-    shown.title = translate(request.title);
-    shown.text = translate(request.text);
-    shown.translateTexts = false;
+  PromptButton answer = ButtonNone;
+  {
+    struct Open {
+      Open() { ++openCount; }
+      ~Open() { --openCount; }
+    } open;
+    // Translated here, once, so a scripted answer meets the words the box would show.
+    PromptRequest shown = request;
+    if (request.translateTexts) {
+      shown.title = translate(request.title);
+      shown.text = translate(request.text);
+      shown.translateTexts = false;
+    }
+    if (answerer()) answer = answerer()(shown);
+    else answer = promptPresenter() ? promptPresenter()(shown) : answerUnattended(shown);
   }
-  if (answerer()) return answerer()(shown);
-  return promptPresenter() ? promptPresenter()(shown) : answerUnattended(shown);
+  if (openCount == 0) {
+    // A watch told may end another (its window closed): each is looked up again before it is told.
+    const std::vector<PromptWatch*> told = watches();
+    for (PromptWatch* watch : told)
+      if (std::find(watches().begin(), watches().end(), watch) != watches().end() && watch->allAnswered_)
+        watch->allAnswered_();
+  }
+  return answer;
 }
 
 int PromptService::openPrompts() { return openCount; }

@@ -80,6 +80,21 @@ class PromptService {
   static int openPrompts();
 };
 
+// Told each time the last open prompt was answered (none stands open any more), before the code
+// that asked goes on, for as long as the watch lives: a live test window reads then what its unit
+// sent while the prompt stood, under the state that was in force meanwhile.
+class PromptWatch {
+ public:
+  explicit PromptWatch(std::function<void()> allAnswered);
+  ~PromptWatch();
+  PromptWatch(const PromptWatch&) = delete;
+  PromptWatch& operator=(const PromptWatch&) = delete;
+
+ private:
+  friend class PromptService;
+  std::function<void()> allAnswered_;
+};
+
 // Answers prompts from a script for the lifetime of the object and records every request.
 // A prompt that finds the script empty is answered with its default button and counted.
 class ScriptedPrompts {

@@ -64,7 +64,7 @@ bool KitWindow::busy() const { return holds_ > 0 || PromptService::openPrompts()
 KitWindow::TickHold::TickHold(KitWindow& window) : window_(&window) { ++window.holds_; }
 
 KitWindow::TickHold::~TickHold() {
-  if (window_) --window_->holds_;
+  if (window_ && --window_->holds_ == 0 && PromptService::openPrompts() == 0) window_->holdsEnded();
 }
 
 int KitWindow::execModal(QDialog& dialog) {
@@ -77,8 +77,12 @@ void KitWindow::done(int result) {
   if (finished_) return QDialog::done(result);
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
+  leaving_ = true;
   parkedNote_.clear();
-  if (!mayLeave(parkIfOpened())) return;
+  if (!mayLeave(parkIfOpened())) {
+    leaving_ = false;
+    return;
+  }
   if (!parkedNote_.isEmpty())
     PromptService::ask({.title = translated("Unsaved trials kept"),
                         .text = parkedNote_,
@@ -102,6 +106,7 @@ bool KitWindow::mayLeave(Unsaved left) const {
 
 void KitWindow::closeUnclosed() {
   if (finished_) return;
+  leaving_ = true;
   if (losesRows(parkIfOpened()))
     qCWarning(closeLog).noquote() << spec_.procedure << "deleted with unsaved rows that could not be parked";
   else if (!parkedNote_.isEmpty())

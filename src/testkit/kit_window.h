@@ -102,6 +102,12 @@ class KitWindow : public QDialog {
   virtual void releaseLive() {}
   // A tick under way, or a hold or prompt open: a close waits.
   virtual bool busy() const;
+  // The window's last hold ended with no prompt open: what the ticks left unread can be read now,
+  // before whatever follows the hold.
+  virtual void holdsEnded() {}
+  // The close road is under way (the park, its questions): nothing more is measured, whatever
+  // they answer.
+  bool leaving() const { return leaving_; }
   // Whether the window may hold rows it measured: only then are rows it does not park asked about
   // ("Unsaved data will be lost, OK?"). Rows whose park failed are asked about whatever this says.
   virtual bool mayHaveMeasured() const { return opened_; }
@@ -149,6 +155,7 @@ class KitWindow : public QDialog {
   bool opened_ = false;
   int holds_ = 0;
   bool closeWaiting_ = false;
+  bool leaving_ = false;
   bool finished_ = false;
   QString parkedNote_;
   // Where the window stood and how large it was when it last closed (0: never closed yet).

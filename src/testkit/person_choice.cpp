@@ -28,15 +28,16 @@ struct ChoiceSteps {
 
 // The road of one change of `kind` from `previous` to `next`: the question, the check of the
 // hand-over, the end of what is under way (in a live test window), the hand-over. True when the
-// change may be taken.
-bool mayTakeChoice(QObject* window, ChoiceKind kind, const ChoiceSteps& steps, int32_t previous, int32_t next) {
+// change may be taken. `list` is the list the operator changed.
+bool mayTakeChoice(QObject* window, const QWidget* list, ChoiceKind kind, const ChoiceSteps& steps, int32_t previous,
+                   int32_t next) {
   const auto bound = [&](const MayChange& step) -> std::function<bool()> {
     if (!step) return {};
     return [&step, previous, next] { return step(previous, next); };
   };
   const std::function<bool()> ask = bound(steps.ask);
   const ChoiceHandOver handOver{.check = bound(steps.canHandOver), .run = bound(steps.handOver)};
-  if (auto* live = qobject_cast<LiveTestWindow*>(window)) return live->mayChangeChoice(kind, ask, handOver);
+  if (auto* live = qobject_cast<LiveTestWindow*>(window)) return live->mayChangeChoice(kind, ask, handOver, list);
   return (!ask || ask()) && (!handOver.check || handOver.check()) && (!handOver.run || handOver.run());
 }
 
@@ -108,8 +109,8 @@ void PersonChoice::onGroupIndex(int index) {
   if (filling_ || index < 0) return;
   // The group change blanks the person: the window lets the person go first, or keeps both.
   // Without a person it still ends what may wait for the choice shown.
-  const bool taken = person_ != 0 ? mayTakeChoice(window_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, person_, 0)
-                                  : mayTakeChoice(window_, ChoiceKind::Person, {kNoStep, kNoStep, kNoStep}, 0, 0);
+  const bool taken = person_ != 0 ? mayTakeChoice(window_, groupList_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, person_, 0)
+                                  : mayTakeChoice(window_, groupList_, ChoiceKind::Person, {kNoStep, kNoStep, kNoStep}, 0, 0);
   if (!taken) return showGroup();
   group_ = groupList_->itemData(index).toInt();
   groupChosen_ = true;
@@ -126,7 +127,7 @@ void PersonChoice::onPersonIndex(int index) {
   const int32_t next = personList_->itemData(index).toInt();
   const int32_t previous = person_;
   if (next == previous) return;
-  if (!mayTakeChoice(window_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, previous, next)) return showPerson();
+  if (!mayTakeChoice(window_, personList_, ChoiceKind::Person, {mayChange, canHandOver, handOver}, previous, next)) return showPerson();
   person_ = next;
   dropLists().person = personList_->itemText(index);
   emit personChosen(previous, person_);
@@ -224,7 +225,7 @@ void ExerciseChoice::onIndex(int index) {
   const int32_t next = list_->itemData(index).toInt();
   const int32_t previous = exercise_;
   if (next == previous) return;
-  if (!mayTakeChoice(parent(), ChoiceKind::Exercise, {mayChange, canHandOver, handOver}, previous, next)) {
+  if (!mayTakeChoice(parent(), list_, ChoiceKind::Exercise, {mayChange, canHandOver, handOver}, previous, next)) {
     filling_ = true;
     list_->setCurrentIndex(previous == 0 ? -1 : list_->findData(previous));
     filling_ = false;

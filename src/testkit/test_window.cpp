@@ -20,7 +20,8 @@ LiveTestWindow::LiveTestWindow(TestWindowSpec spec, QWidget* parent)
                  .numbers = spec.numbers, .helpTopic = spec.helpTopic},
                 parent),
       spec_(std::move(spec)),
-      reader_(spec_.frames, testWindowServices().bytes()) {
+      reader_(spec_.frames, testWindowServices().bytes()),
+      answers_([this] { readWhatWaited(); }) {
   timer_.setInterval(spec_.tickHundredths * 10);
   connect(&timer_, &QTimer::timeout, this, &LiveTestWindow::tick);
   // Whichever of the window's readers takes the frames (its own, a side dialog's), a gap reaches
@@ -129,10 +130,42 @@ void LiveTestWindow::tick() {
   if (finished() || !polling_ || busy()) return;
   ticking_ = true;
   beforeTick();
+  read(&LiveTestWindow::readFrames);
+  ticking_ = false;
+}
+
+void LiveTestWindow::readWhatWaited() {
+  if (finished() || leaving() || !polling_ || busy() || !spec_.usesUnit || changingMode_) return;
+  ticking_ = true;
+  read(&LiveTestWindow::readAllWaiting);
+  ticking_ = false;
+}
+
+void LiveTestWindow::holdsEnded() { readWhatWaited(); }
+
+// A family's reader may take less than the port holds in one read (the mat one event): it reads on
+// while a read brought frames and left bytes behind, until the line is heard to the action's
+// moment. Not past it: what a unit sends while the reading goes on came after the action, and a
+// reader whose line keeps no arrivals (one read takes what the port holds) reads once.
+ReadTick LiveTestWindow::readAllWaiting() {
+  const ArrivalClock::time_point moment = reader_.lineNow();
+  ReadTick all;
+  for (;;) {
+    const ReadTick read = readFrames();
+    all.frames += read.frames;
+    all.lost = all.lost || read.lost;
+    all.overrun = all.overrun || read.overrun;
+    if (read.frames == 0 || read.lost || reader_.pendingBytes() == 0) return all;
+    const std::optional<ArrivalClock::time_point> heard = reader_.heardUntil();
+    if (!heard || *heard >= moment) return all;
+  }
+}
+
+void LiveTestWindow::read(ReadTick (LiveTestWindow::*reading)()) {
   const char* disarmed = disarmedUntil();
   ReadTick read;
   if (spec_.usesUnit && !changingMode_) {
-    read = readFrames();
+    read = (this->*reading)();
     // A unit that went away is said once, here for every family's reader; there is nothing more
     // to poll.
     if (read.lost || unitLink().unitHandle <= 0) noteUnitGone();
@@ -144,7 +177,6 @@ void LiveTestWindow::tick() {
   if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
   afterTick();
   charts::LiveGraph::refreshAll();
-  ticking_ = false;
 }
 
 void LiveTestWindow::noteUnitGone() {
@@ -182,15 +214,24 @@ const char* choiceDropText(ChoiceKind kind) {
 }
 
 bool LiveTestWindow::mayChangeChoice(ChoiceKind kind, const std::function<bool()>& ask,
-                                     const ChoiceHandOver& handOver) {
-  if (ask && !ask()) return false;
+                                     const ChoiceHandOver& handOver, const QWidget* control) {
+  // What came before the operator chose is the choice shown's; what comes while the question
+  // stands is read as it is answered (readWhatWaited() once no prompt is open). Either reading may
+  // close the control (a test began): the change is then refused, as if the ticks had read it.
+  const bool open = !control || control->isEnabled();
+  readWhatWaited();
+  const auto closedByTheReading = [open, control] { return open && control && !control->isEnabled(); };
+  if (closedByTheReading() || (ask && !ask()) || closedByTheReading()) return false;
   // The hand-over is checked before anything ends, so a change refused for it ends nothing.
   if (handOver.check && !handOver.check()) return false;
   endChoiceUnderWay(kind);
   return !handOver.run || handOver.run();
 }
 
-void LiveTestWindow::changeChoice(ChoiceKind kind) { endChoiceUnderWay(kind); }
+void LiveTestWindow::changeChoice(ChoiceKind kind) {
+  readWhatWaited();
+  endChoiceUnderWay(kind);
+}
 
 // A change that finds nothing under way leaves what an earlier change dropped said.
 bool LiveTestWindow::endChoiceUnderWay(ChoiceKind kind) {

@@ -37,6 +37,7 @@
 #include "link/frame_reader.h"
 #include "link/link_hold.h"
 #include "link/link_worker.h"
+#include "platform/prompt.h"
 #include "platform/shown_text.h"
 #include "testkit/kit_window.h"
 #include "testkit/status_notes.h"
@@ -128,6 +129,14 @@ class LiveTestWindow : public KitWindow {
 
   // One timer tick; public so that tests tick without waiting on the clock.
   void tick();
+  // Reads what the unit sent and the ticks left unread, all of it, as a tick reads it, under the
+  // choices and arming in force now: each byte is judged under the state in force when it came,
+  // however late it is read. Before an operator's action takes effect: as the last prompt is
+  // answered or the last hold of the ticks ends (what came under a question came before its
+  // answer, whatever the answer then does: a save, a reset, New test, a change), and as a change of
+  // choice begins. The quiet an arming then waits for counts from there. Nothing while a tick
+  // reads, a prompt or hold stands, the window closes, or it reads no unit.
+  void readWhatWaited();
 
   const TestWindowSpec& spec() const { return spec_; }
   // Whether the window reads the unit on its ticks (from the link start on, until it vanished or
@@ -160,6 +169,8 @@ class LiveTestWindow : public KitWindow {
   virtual bool underWay() const = 0;
   // The one road of a change of choice (the choice lists take it for a person, group or exercise,
   // a window's own control for its test type), in this order:
+  //   0. what waited in the port is read under the choice shown (readWhatWaited()), and what comes
+  //      while `ask` stands open is read as it is answered: it all came before the change;
   //   1. `ask`, the window's own question (it may refuse: nothing changes, and what is under way
   //      goes on for the same choice);
   //   2. `handOver.check`, whether the park or swap of the rows can go through (it may refuse, and
@@ -169,11 +180,13 @@ class LiveTestWindow : public KitWindow {
   //   4. `handOver.run`, the park or swap (a failure the check could not foresee refuses the change
   //      and has said why; what ended stays ended).
   // True when the caller may take the change; the window then resets for the new choice and arms
-  // the family through armWhenQuiet() where the choice arms it.
+  // the family through armWhenQuiet() where the choice arms it. `control` is the list or control
+  // the operator changed: a reading in step 0 that closed it (a set began before the choice or
+  // under its question) refuses the change, as the tick that read the same bytes first would have.
   [[nodiscard]] bool mayChangeChoice(ChoiceKind kind, const std::function<bool()>& ask,
-                                     const ChoiceHandOver& handOver = {});
+                                     const ChoiceHandOver& handOver = {}, const QWidget* control = nullptr);
   // A change of the window's own control that asks nothing and hands nothing over: it always goes
-  // through (steps 3 of mayChangeChoice).
+  // through (steps 0 and 3 of mayChangeChoice).
   void changeChoice(ChoiceKind kind);
 
   // What arms the family again while it takes none of what comes as a measurement, as the status
@@ -310,8 +323,12 @@ class LiveTestWindow : public KitWindow {
   void releaseLive() override;
   bool busy() const override;
   bool mayHaveMeasured() const override;
+  void holdsEnded() override;
   int closeRetryMilliseconds() const override { return spec_.tickHundredths * 10; }
 
+  // A tick's reading with `reading` (one tick's frames, or all that waited) and what follows it.
+  void read(ReadTick (LiveTestWindow::*reading)());
+  ReadTick readAllWaiting();
   bool startLink();
   void startPolling();
   void stopPolling();
@@ -324,6 +341,7 @@ class LiveTestWindow : public KitWindow {
 
   TestWindowSpec spec_;
   FrameReader reader_;
+  PromptWatch answers_;
   QTimer timer_;
   std::vector<std::pair<charts::LiveFamily, charts::GraphRect*>> graphs_;
   std::unique_ptr<LinkHold> hold_;

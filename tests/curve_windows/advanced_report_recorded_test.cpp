@@ -34,6 +34,7 @@ class RecordedAdvancedTest : public AdvancedWindowTest {
   // Ten seconds of the script at 100 frames a second with the encoder and A/D 1 ("Force A":
   // gain 2, offset 1000), saved.
   void record() {
+    holdUnits = true;  // the unit sends once the choices are made
     setting("TerminateAfter", QStringLiteral("10"));
     setting("UseEncoder", QStringLiteral("1"));
     setting("EncoderType", QStringLiteral("1"));

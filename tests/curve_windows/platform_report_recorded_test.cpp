@@ -55,6 +55,7 @@ class RecordedPlatformTest : public PlatformWindowTest {
   // `zeroAfter` frames (0: never), START after `startAfter`, the standing check, five seconds,
   // Yes.
   void record(const char* script, const char* plate, int zeroAfter, int startAfter) {
+    holdUnits = true;  // the unit sends once the choices are made
     setting("PLTSensorDescr", QString::fromLatin1(plate));
     ScriptedPrompts prompts;
     sim_ = &startModel(script, 5, true);

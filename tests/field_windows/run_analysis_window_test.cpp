@@ -54,6 +54,8 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
   }
 
   RunAnalysisWindow& openReady(const char* script, int model, std::initializer_list<double> cuts = {}) {
+    // The runs are made once the runner is chosen.
+    holdUnits = true;
     unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
     if (model == 1) unitLink().comPort = 1;
@@ -62,6 +64,7 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
     auto& w = static_cast<RunAnalysisWindow&>(*window);
     EXPECT_TRUE(w.persons().choosePerson(personId));
     w.resetRun();
+    sim.release();
     return w;
   }
 
@@ -208,6 +211,7 @@ TEST_F(RunWindowTest, ARunEndedByAFrameInDoubtTakesItsShownFiguresAlong) {
 }
 
 TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
+  holdUnits = true;  // the run follows the second Reset
   unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);
   unitLink().kvType = 4;
   sim_ = &sim;
@@ -219,6 +223,7 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.resetRun();
   EXPECT_TRUE(w.run().armed());
+  sim.release();
   readAll(12);
   ScriptedPrompts prompts;
   prompts.then(ButtonNo);

@@ -85,6 +85,8 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
   TappingTestWindow& tapping() { return static_cast<TappingTestWindow&>(*window); }
 
   unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5, std::initializer_list<double> cuts = {}) {
+    // The touches are made once the person and the type are chosen.
+    holdUnits = true;
     unitsim::SimulatedUnit& sim = startScripted(script, false, true, cuts);
     unitLink().kvType = model;
     open(QStringLiteral("FittsTest"));
@@ -92,6 +94,7 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
       EXPECT_TRUE(tapping().persons().choosePerson(personId));
       tapping().chooseType(type);
     }
+    sim.release();
     return sim;
   }
 

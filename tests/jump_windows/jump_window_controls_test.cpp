@@ -37,7 +37,7 @@ TEST_F(JumpWindowTest, TheSidesAndTheListGroupFollowTheChosenJumpType) {
 }
 
 TEST_F(JumpWindowTest, AfterAPersonChangeTheChartShowsTheChosenTypesRestoredList) {
-  startModel("jump_singles.txt", 4);
+  startModel("mat_idle.txt", 4);
   JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
   w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
   w.test().lists.sj.add({.trialNo = 2, .hcg = 31});

@@ -76,9 +76,9 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
     return w;
   }
 
-  // A window on model 4 with one squat jump of `person` listed: trial 1, 25 cm.
+  // A window on model 4 with one squat jump of `person` listed: trial 1, 25 cm; the mat sends nothing.
   JumpTestWindow& openWithOneSquatJump(int32_t person) {
-    startModel("jump_singles.txt", 4);
+    startModel("mat_idle.txt", 4);
     JumpTestWindow& w = openChosen(JumpType::SquatJump, person);
     w.test().lists.sj.add({.trialNo = 1, .hcg = 25});
     w.test().lists.sj.setCounter(1);

@@ -180,7 +180,7 @@ TEST_F(JumpWindowTest, TheStatusLineSaysWhenTheUnitWentAway) {
 }
 
 TEST_F(JumpWindowTest, ResetAsksBeforeItDropsUnsavedTrials) {
-  startModel("jump_singles.txt", 4);
+  startModel("mat_idle.txt", 4);
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::SquatJump, personId);
   w.test().lists.sj.add({.trialNo = 1, .hcg = 25});

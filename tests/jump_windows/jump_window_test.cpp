@@ -165,7 +165,7 @@ TEST_F(JumpWindowTest, ClosingOrDeletingParksTheListsAndTheyComeBackInANewWindow
     }
     EXPECT_EQ(prompts.texts(), way.prompts);  // parked, not asked
 
-    startModel("jump_singles.txt", 4);
+    startModel("mat_idle.txt", 4);
     JumpTestWindow& again = openChosen(JumpType::SquatJump, otherId);
     EXPECT_TRUE(again.test().lists.sj.empty());
     EXPECT_TRUE(again.persons().choosePerson(personId));
@@ -285,7 +285,7 @@ TEST_F(JumpWindowTest, AParkThatFailsKeepsThePersonOrNoneAndClosingAsksBeforeThe
 // said once, and the window keeps its person with its own rows, none of them parked beside the
 // others' under the same numbers.
 TEST_F(JumpWindowTest, ARestoreThatFailsKeepsThePersonAndTheRowsInTheWindow) {
-  startModel("jump_singles.txt", 4);
+  startModel("mat_idle.txt", 4);
   ScriptedPrompts prompts;
   JumpTestWindow& w = openChosen(JumpType::SquatJump, otherId);
   w.test().lists.sj.add({.trialNo = 1, .hcg = 30});

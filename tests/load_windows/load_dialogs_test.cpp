@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "link/link_port.h"
 #include "load_window_fixture.h"
 #include "core/picture.h"
 #include "numeric/person_maths.h"
@@ -58,6 +59,9 @@ TEST_F(LoadDialogsTest, TheLowerPositionIsMeasuredOnTheStreamAndTheWindowGoesOnF
     EXPECT_TRUE(waitFor([&] { return current->text() == QStringLiteral("-40.0"); }));
     click(dialog, "BUTTONLOWER");
     lower = dialog->findChild<QLabel*>(QStringLiteral("LOWERPOS"))->text();
+    // Frames sent after the dialog's last reading wait in the port as it closes: they came while
+    // it stood, and the window reads them as it takes the encoder up again.
+    EXPECT_TRUE(waitFor([] { return linkport::current() && linkport::current()->bytesWaiting() >= 64; }));
     click(dialog, "BUTTONOK");
   });
   menuItem("Set lower p&osition")->trigger();

@@ -57,13 +57,14 @@ TEST_F(LoadWindowTest, OpeningTakesTheTestNumbersOfLiftsAndOfSetsFromTheStoredTe
 
 TEST_F(LoadWindowTest, AChoiceWhoseParkFailsIsRefusedAndThePreviousOneStaysInForce) {
   defaultEncoder();
+  holdUnits = true;  // nobody lifts: the lift listed is the test's own
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q71);
   const int otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
   const int benchId =
       storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Bench")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 2}});
   ScriptedPrompts prompts;
-  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric, false);
   auto* personList = window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"));
   auto* exerciseList = window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"));
   ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));

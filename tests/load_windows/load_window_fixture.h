@@ -68,14 +68,17 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     return loadWindow();
   }
 
-  // Opens the window and makes the choices before its first tick, so every frame is measured.
-  LoadTestWindow& openChosen(LoadTestType type) {
+  // Opens the window and makes the choices before its first tick, so every frame is measured. A
+  // unit held (holdUnits) sends once the choices are made, unless `release` is false: the unit then
+  // sends nothing, for a test whose rows are its own or came back from a park.
+  LoadTestWindow& openChosen(LoadTestType type, bool release = true) {
     LoadTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
     w.setExternalLoad(40);
     w.chooseTestType(int(type));
+    if (release && unit) unit->release();
     EXPECT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
     return w;
   }

@@ -38,10 +38,11 @@ TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBac
   defaultEncoder();
   const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
   storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", other}});
+  holdUnits = true;  // nobody lifts: the lift listed is the test's own
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
-  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric, false);
   w.test().concentric.add({.trialNo = 1});
   ASSERT_TRUE(w.persons().choosePerson(other));
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   1 unsaved trial kept for Lifter, Lee; it comes "

@@ -1,5 +1,5 @@
 // The load test window as a user meets it: a save question held open while the unit goes on
-// sending stores the lifts listed when it asked, the status line says what the window waits for,
+// sending stores the lifts made before it was answered, the status line says what the window waits for,
 // unsaved lifts kept at close are told with their test type and come back with what came back said, and the result
 // list shows five rows at the window's default size.
 #include <QApplication>
@@ -18,7 +18,7 @@
 namespace kinovar::load_windows::testing {
 namespace {
 
-TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListed) {
+TEST_F(LoadWindowTest, ASaveStoresTheLiftsMadeWhileItsQuestionStoodOpen) {
   defaultEncoder();
   unitsim::SimulatedUnit& sim = startScripted("encoder_two_loads.txt", false, false);
   unitLink().kvType = int32_t(UnitModel::Q73);
@@ -26,7 +26,7 @@ TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListe
   ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
   size_t listedWhileAsked = 0;
   PromptService::setAnswerer([&](const PromptRequest&) {
-    // The question stays open while the unit sends its last two lifts; the window ticks on.
+    // The question stays open while the unit sends its last two lifts; the ticks read nothing.
     EXPECT_TRUE(waitFor([&] { return sim.framesSent() >= kTwoLoads.frames; }, std::chrono::seconds(20)));
     for (int i = 0; i < 20; ++i) live().tick();
     listedWhileAsked = w.test().concentric.size();
@@ -35,8 +35,9 @@ TEST_F(LoadWindowTest, ASaveStoresTheLiftsListedWhenItAskedAndLaterOnesStayListe
   w.saveList(LoadTestType::Concentric);
   PromptService::setAnswerer({});
   EXPECT_EQ(listedWhileAsked, 2u);
-  EXPECT_EQ(storedRows("TESTDATA").size(), 2u);
-  ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == kTwoLoads.rows.size() - 2; }));
+  // The two lifts made before the answer belong to the list it saved: read as it was answered.
+  expectStoredLifts(kTwoLoads, [](size_t) { return 40.0; });
+  EXPECT_TRUE(w.test().concentric.empty());
 }
 
 // With no exercise of its kind registered there is nothing to choose: the line, and the box a test
@@ -85,8 +86,9 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
                                                    "they come back when the person is chosen again")
                                         .arg(lifts));
 
+  holdUnits = true;  // nobody lifts in the window opened again: its lists hold what came back
   startScripted("encoder_ecc_con.txt", false);
-  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
+  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric, false);
   EXPECT_EQ(again.test().eccCon.size(), lifts);
   EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured   %1 unsaved trials of Lifter, Lee came back")
                                 .arg(lifts));

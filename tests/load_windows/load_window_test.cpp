@@ -52,8 +52,11 @@ TEST_F(LoadWindowTest, ClosingParksUnsavedLiftsAndTheyComeBackWithThePerson) {
   ASSERT_EQ(prompts.texts().size(), 1);  // parked, not asked; the window says where the lifts went
   EXPECT_TRUE(prompts.texts()[0].endsWith(QStringLiteral("they come back when the person is chosen again")));
 
+  // Nobody lifts in the window opened again: what its save stores is what came back (a lift made
+  // before the save's answer would be stored with them).
+  holdUnits = true;
   startScripted("encoder_ecc_con.txt", false);
-  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
+  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric, false);
   EXPECT_EQ(again.test().eccCon.size(), kEccentricConcentric.rows.size());
   prompts.then(ButtonYes);
   again.saveList(LoadTestType::EccentricConcentric);

@@ -70,11 +70,14 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   AdvancedTestWindow& advanced() { return static_cast<AdvancedTestWindow&>(*window); }
 
-  // The group, person and exercise chosen as the operator does.
+  // The group, person and exercise chosen as the operator does; a unit held (holdUnits) sends from
+  // then on: what it sent before would be read at those choices, and a recording takes only what
+  // follows START.
   void choose(AdvancedTestWindow& w) {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
+    if (unit) unit->release();
   }
   // A channel that needs no sensor switched on, so that START records something.
   void useEmgOne() { control<QCheckBox>(QStringLiteral("USEEMG_1"))->setChecked(true); }

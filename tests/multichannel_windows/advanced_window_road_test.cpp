@@ -78,6 +78,7 @@ class AdvancedWindowRoad : public AdvancedWindowTest, public ::testing::WithPara
 };
 
 TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
+  holdUnits = true;  // the unit sends once the choices are made
   const ModelCase model = modelCase(GetParam());
   everyChannel();
   unitsim::SimulatedUnit& sim = startModel("advanced_lift.txt", model.model);

@@ -146,6 +146,7 @@ TEST_F(AdvancedWindowSettings, StoredValuesOfZeroOrOutOfRangeTakeTheirDefaults) 
 
 // A changed recording length governs the next automatic stop without reopening.
 TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
+  holdUnits = true;  // the unit sends once the choices are made
   AdvancedTestWindow& w = openOn(2);
   choose(w);
   useEmgOne();
@@ -167,6 +168,7 @@ TEST_F(AdvancedWindowSettings, AChangedRecordingLengthGovernsTheNextStop) {
 // window wrote "Ready" in between; a test made without a group choice is stored under group 0, and
 // -599 only once "All persons" was chosen.
 TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChosen) {
+  holdUnits = true;  // the unit sends from the first START on
   AdvancedTestWindow& w = openOn(2);
   useEmgOne();
   control<QSpinBox>(QStringLiteral("TERMINATEAFTER"))->setValue(1);
@@ -176,6 +178,7 @@ TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChos
   {
     ScriptedPrompts prompts;
     prompts.then(ButtonYes);
+    sim_->release();
     w.pressStartStop();
     ASSERT_TRUE(w.test().measuring());
     ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));
@@ -391,6 +394,7 @@ TEST_F(AdvancedWindowSettings, AScriptedRunIsDrawnInEveryGraph) {
 // The live EMG graph of a run lists the channels in use, with their muscle names, in the colours
 // the stored test's EMG graph gives them; a channel without a name keeps its channel name.
 TEST_F(AdvancedWindowSettings, TheLiveEmgLegendNamesTheChannelsInUseInTheStoredGraphsColours) {
+  holdUnits = true;  // the unit sends once the choices are made
   setting("TerminateAfter", QStringLiteral("3"));
   AdvancedTestWindow& w = openOn(2);
   const std::vector<std::pair<int, QString>> inUse{{2, QStringLiteral("Vastus lateralis")},  // cut as the stored legend is

@@ -53,6 +53,7 @@ void expectStored(const std::map<QString, QVariant>& row, const std::vector<Expe
 }
 
 TEST_F(AdvancedWindowTest, ARecordingStoresTheChoicesTheWindowShowedAtStart) {
+  holdUnits = true;  // the unit sends once the choices are made
   setting("TerminateAfter", QStringLiteral("1"));
   setting("Force1SensorDescr", QStringLiteral("Force A"));
   startModel("advanced_lift.txt", 2);
@@ -162,6 +163,7 @@ TEST_F(AdvancedWindowTest, UntickingTheVideoEndsTheWaitForIt) {
 class PlatformChoicesTest : public PlatformWindowTest {};
 
 TEST_F(PlatformChoicesTest, ARecordingStoresTheChoicesTheWindowShowedAtStart) {
+  holdUnits = true;  // the unit sends once the choices are made
   setting("PLTSensorDescr", QStringLiteral("Plate"));
   setting("TerminateAfter", QStringLiteral("1"));
   setting("Angle1SensorDescr", QStringLiteral("Goniometer"));

@@ -61,13 +61,15 @@ class PlatformWindowTest : public AdvancedWindowTest {
   }
   PlatformTestWindow& platform() { return static_cast<PlatformTestWindow&>(*window); }
 
-  // The group, person and exercise chosen as the operator does.
+  // The group, person and exercise chosen as the operator does; a unit held sends from then on.
   void choosePlate(PlatformTestWindow& w) {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(plateExerciseId));
+    if (unit) unit->release();
   }
-  // The operator zeroes the empty plate and presses START on the frames the reference names;
+  // The operator zeroes the empty plate and presses START on the frames the reference names (a unit
+  // held sends from here);
   // `afterStart(n)` runs on the n-th frame after the press.
   void operateOnReferenceFrames(PlatformTestWindow& w, std::function<void(int)> afterStart = {}) {
     const std::function<void(float)> feed = w.test().hooks.forceScrolling;
@@ -78,6 +80,7 @@ class PlatformWindowTest : public AdvancedWindowTest {
       if (frames == kPlatformTestStartAfter) control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
       if (afterStart && frames > kPlatformTestStartAfter) afterStart(frames - kPlatformTestStartAfter);
     };
+    if (unit) unit->release();
   }
   // Chooses a row of a list as the user does.
   static void pick(QComboBox* list, const QString& text) {

@@ -52,6 +52,7 @@ void expectNear(float actual, float expected, const char* what) {
 class PlatformWindowRoad : public PlatformWindowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PlatformWindowRoad, ZeroStandStillRecordSaveAndClose) {
+  holdUnits = true;  // the unit sends once the choices are made
   const PlatformModelCase model = platformModel(GetParam());
   const PlatformTestCase& ref = kPlatformTestCases[model.model == 1 ? 1 : 0];
   setting("PLTSensorDescr", QStringLiteral("Plate"));
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Models, PlatformWindowRoad, ::testing::Values(1, 2, 3, 
 // blank), another person or another exercise chosen on the check's first frame ends it and says so,
 // and the person who then stands still on the plate is recorded for nobody.
 TEST_F(PlatformWindowTest, AChangeOfChoiceDuringTheStandingCheckEndsItAndNothingIsStored) {
+  holdUnits = true;  // the unit sends once the choices are made
   const int32_t otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
   const int32_t swayId = exercise(QStringLiteral("Sway"), 6, 0);
   struct Case {

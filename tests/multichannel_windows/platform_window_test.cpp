@@ -169,6 +169,7 @@ TEST_F(PlatformWindowChoices, EmptyListsSayWhatToRegister) {
 // While recording the choices and the new-person button are closed, "Reset sway path" does
 // nothing, and closing asks first (No keeps the window and the recording).
 TEST_F(PlatformWindowChoices, WhileRecordingTheChoicesAreClosedAndClosingAsks) {
+  holdUnits = true;  // the unit sends once the choices are made
   setting("PLTSensorDescr", QStringLiteral("Plate"));
   setting("TerminateAfter", QStringLiteral("60"));
   PlatformTestWindow& w = openPlatform(5);

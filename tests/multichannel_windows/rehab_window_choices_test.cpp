@@ -158,7 +158,8 @@ TEST_F(RehabWindowTest, WithoutAnExerciseOfTheTypeTheLineSaysWhereToRegisterOne)
 // missing: the exercise, not every choice.
 TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMissing) {
   chooseSensors();
-  startScripted("rehab_concentric.txt", false);
+  holdUnits = true;  // the repetition follows the test type's choice
+  unitsim::SimulatedUnit& sim = startScripted("rehab_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   RehabTestWindow& w = openWindow();
@@ -168,6 +169,7 @@ TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMis
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.chooseTestType(0);
   EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  sim.release();
   ASSERT_TRUE(tickUntil([&] { return w.info() != QStringLiteral("Select person, test type and exercise"); }));
   EXPECT_EQ(w.info(), QStringLiteral("Trial not stored: Select exercise"));
   EXPECT_TRUE(w.trials().rows.empty());

@@ -32,6 +32,7 @@ using kinovar::testing::RehabReferenceTrial;
 
 TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheReferenceHasThem) {
   chooseSensors();
+  holdUnits = true;  // the rises follow the choices
   unitsim::SimulatedUnit& sim = startScripted("rehab_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
@@ -171,17 +172,19 @@ TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADropp
   chooseSensors();
   setting("EncoderDescr", "");
   setting("Force1SensorDescr", "");
+  holdUnits = true;  // the rises follow the encoder's choice
   unitsim::SimulatedUnit& sim = startScripted("rehab_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   prompts.then(ButtonOk);
-  RehabTestWindow& w = openChosen(0);
+  RehabTestWindow& w = openChosen(0, false);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select encoder to use")});
   EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use"));
   chooseFromList("ENCODERDESCR", "Encoder A");
   EXPECT_EQ(w.test().choices.ticksPerMetre, 1000u);
   EXPECT_FALSE(w.test().choices.ready);
   EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use"));
+  sim.release();
 
   // The user picks the force sensor once the first rise was dropped.
   QString said;

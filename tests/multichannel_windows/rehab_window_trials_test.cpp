@@ -171,6 +171,7 @@ TEST_F(RehabWindowTest, ADropSaidGoesWithTheSave) {
 TEST_F(RehabWindowTest, TheAngleTabStaysInPlaceAndCalibrateSaysWhatItDid) {
   chooseSensors();
   sensor(1, "Knee goniometer", 0.5f, 1000, 0);
+  holdUnits = true;  // the joint's frames follow the choices
   startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;

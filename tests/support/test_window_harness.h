@@ -54,6 +54,7 @@ class TestWindowHarness : public LinkTest {
     options.fast = fast && !onePassAt;
     options.onePass = onePassAt.has_value();
     options.speed = onePassAt.value_or(1.0);
+    options.held = holdUnits && options.fast;
     options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
     std::string error;
     EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;
@@ -119,6 +120,10 @@ class TestWindowHarness : public LinkTest {
 
   std::unique_ptr<unitsim::SimulatedUnit> unit;
   std::unique_ptr<testkit::KitWindow> window;
+  // A fast unit started while this holds sends nothing until its release(): the window read what
+  // the unit sent at every choice of the operator, so a test whose trials belong to the choices it
+  // makes after the window opened makes them first.
+  bool holdUnits = false;
 };
 
 }  // namespace kinovar::testing

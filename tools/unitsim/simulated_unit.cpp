@@ -49,6 +49,7 @@ bool SimulatedUnit::start(std::string* error) {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   running_ = true;
+  held_ = options_.held;
   thread_ = std::thread([this] { run(); });
   return true;
 }
@@ -73,6 +74,12 @@ void SimulatedUnit::inject(const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
     injected_.insert(injected_.end(), bytes.begin(), bytes.end());
   }
+  const uint64_t one = 1;
+  (void)::write(wake_, &one, sizeof one);
+}
+
+void SimulatedUnit::release() {
+  held_ = false;
   const uint64_t one = 1;
   (void)::write(wake_, &one, sizeof one);
 }
@@ -145,7 +152,7 @@ void SimulatedUnit::run() {
       uint64_t wakes = 0;
       (void)::read(wake_, &wakes, sizeof wakes);
     }
-    if (streaming) produce();
+    if (streaming && !held_) produce();
     {
       std::lock_guard lock(mutex_);
       output_.insert(output_.end(), injected_.begin(), injected_.end());

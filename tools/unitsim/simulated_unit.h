@@ -58,6 +58,9 @@ struct Options {
   double speed = 1.0;
   // Without `fast`: one pass of the script at its pace, then the stream ends (waitUntilFinished).
   bool onePass = false;
+  // The stream waits for release(): a test sets its window up (a person, a plate) before the unit
+  // sends anything, as an operator does before the first trial.
+  bool held = false;
   UnitScript script;
   Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
@@ -79,6 +82,8 @@ class SimulatedUnit {
   // Sends these bytes as they stand, after what the unit has queued so far: noise on the line, a
   // frame cut short, a frame of the tests' own making.
   void inject(const std::vector<uint8_t>& bytes);
+  // With Options::held: the stream starts now (a fast one sends its whole pass).
+  void release();
 
   // Every byte the program wrote, in order.
   std::vector<uint8_t> received() const;
@@ -115,6 +120,7 @@ class SimulatedUnit {
   int wake_ = -1;
   std::thread thread_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> held_{false};
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

@@ -371,6 +371,9 @@ TEST_P(ChoiceRule, AChangeAtEveryTickHandsNoMeasurementOnAndLosesNoneWithoutAWor
       openRow(r());
       if (r().start) r().start(*this);
       while (ticks() < k) tick();
+      // The change reads first what came before it and waits unread (the mat reads one event a
+      // tick): what is under way at the change is judged after that.
+      live().readWhatWaited();
       const size_t before = listed();
       const bool wasUnderWay = live().underWay();
       asked.clear();

@@ -72,6 +72,9 @@ class ParkRule : public ChoicePlay, public ::testing::WithParamInterface<ParkRow
     const ParkRow& row = GetParam();
     begin();
     while (ticks() < k) tick();
+    // The change reads first what came before it and waits unread (the mat reads one event a
+    // tick): what is under way at the park is judged after that.
+    live().readWhatWaited();
     const size_t annBefore = listed();
     const std::vector<double> timesBefore = row.times ? row.times(*this) : std::vector<double>{};
     const bool parkedUnderWay = live().underWay();

@@ -25,9 +25,17 @@ void SimulatedLine::open() {
   const auto anHour = std::chrono::hours(1);
   start_ = ArrivalClock::now() - anHour;
   port_->setNow(start_);
-  const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
-  startDay_ = daytime::dayNumber(wall.date());
-  startTime_ = daytime::hundredths(wall.time());
+  wallStart_ = QDateTime::currentDateTime().addSecs(-3600);
+  startDay_ = daytime::dayNumber(wallStart_.date());
+  startTime_ = daytime::hundredths(wallStart_.time());
+}
+
+void SimulatedLine::firstHeardAt(double seconds) {
+  const ArrivalClock::time_point earlier = start_;
+  start_ = port_->now() - std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
+  wallStart_ = wallStart_.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(start_ - earlier).count());
+  startDay_ = daytime::dayNumber(wallStart_.date());
+  startTime_ = daytime::hundredths(wallStart_.time());
 }
 
 void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include <QDateTime>
+
 #include "link/byte_source.h"
 #include "script_line.h"
 
@@ -42,6 +44,10 @@ class SimulatedLine {
   void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line starts at `seconds` of the script: what the unit sent before never reaches the port.
   void skipTo(double seconds);
+  // A line started late in its script is first heard at `seconds` of it: its clock is set so that
+  // this time stands where the port's clock stands, as no time passed on the line before it began
+  // (a window that read the port before hears no silence the unit never had).
+  void firstHeardAt(double seconds);
   // The line is at rest for `seconds` before the script's time `at` (where it plays on from), as a
   // unit at rest sends it.
   void restBefore(double at, double seconds);
@@ -60,6 +66,7 @@ class SimulatedLine {
   std::optional<ScriptLine> line_;
   std::vector<std::pair<double, std::vector<uint8_t>>> noise_;  // by time
   ArrivalClock::time_point start_{};
+  QDateTime wallStart_;  // the wall clock when the script's clock stood at 0
   int32_t startDay_ = 0, startTime_ = 0;
 };
 

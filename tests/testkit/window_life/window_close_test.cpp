@@ -189,7 +189,7 @@ class WindowClose : public LiveWindows, public ::testing::WithParamInterface<Liv
   }
 
   // Trials the window measured, listed and not saved: jumps of the jump window, lifts of the load
-  // window (the two windows that park their lists).
+  // window (the two windows that park their lists); a unit held sends once the choices are made.
   void measureTrials(Road& road) {
     road.then("the window measures", [this] { return measuring(); },
               [this] {
@@ -198,6 +198,7 @@ class WindowClose : public LiveWindows, public ::testing::WithParamInterface<Liv
                 if (auto* jump = qobject_cast<jump_windows::JumpTestWindow*>(w))
                   jump->chooseJumpType(jump_test::JumpType::CounterMovementJump);
                 if (auto* load = qobject_cast<load_windows::LoadTestWindow*>(w)) load->chooseTestType(1);
+                if (unit) unit->release();  // the trials follow the choices
               })
         .then("a trial listed", [this] { return listed() > 0; });
   }
@@ -235,6 +236,9 @@ TEST_P(WindowClose, ClosedAtEveryMomentTheWindowLeavesTheMainWindowAnswering) {
     if (moment == Moment::UnitGone && row.model == 0) continue;
     if ((moment == Moment::SaveUnderWay || moment == Moment::ParkFails) && !parks) continue;
     SCOPED_TRACE(nameOf(moment));
+    // Where the window measures trials, the unit holds them until the choices are made: what it
+    // sent before would be read at the choices, for nobody.
+    holdUnits = moment == Moment::SaveUnderWay || moment == Moment::ParkFails;
     startRowUnit(row, moment != Moment::UnitGone);
     Road road;
     std::unique_ptr<ReadOnlyParking> readOnly;
