@@ -121,7 +121,7 @@ void SimulatedUnit::run() {
     const bool streaming = options_.personality == Personality::Usb ? now.stream != 'I'
                                                                      : !now.serialMode.empty();
     int timeout = 50;
-    if (streaming) timeout = options_.fast ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
+    if (streaming) timeout = options_.fast && !restingOnEvents(now) ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
     // While the line's input queue is full, its room is looked at again shortly: no event tells
     // the unit that the program has read.
     const bool lineFull = !output_.empty() && lineRoom() == 0;
@@ -281,14 +281,23 @@ void SimulatedUnit::produce() {
   if (options_.fault == Fault::Silent) return;
   if (!events) {
     const double rate = frameRate();
+    const uint64_t rest = restFrames();
     while (output_.size() < kOutputLimit) {
-      const double t = double(frameIndex_) / rate;
+      // The script's time of the frame; the rest's frames come before its time 0.
+      const double t = (double(frameIndex_) - double(rest)) / rate;
       if (onePass && t >= script.duration()) {
         done = true;
         break;
       }
-      if (!fast && t > now) break;
-      emitFrame(t);
+      if (!fast && double(frameIndex_) / rate > now) break;
+      if (frameIndex_ > rest && held()) break;  // the script's first frame, at rest, with the rest
+      if (frameIndex_ < rest) {
+        appendRestFrame(output_, layout(), script);
+        ++framesSent_;
+        ++restFramesSent_;
+      } else {
+        emitFrame(t);
+      }
       ++frameIndex_;
     }
     // A program that does not read: the unit's own buffer is full and frames fall on the floor.
@@ -296,6 +305,9 @@ void SimulatedUnit::produce() {
       for (; double(frameIndex_) / rate <= now; ++frameIndex_) ++framesDropped_;
   } else {
     const auto& list = script.events();
+    // The rest before the first pass: wall-clock seconds without an event.
+    if (restingOnEvents(state_) || held()) return;
+    const double sinceRest = (now / options_.speed - options_.restFirst) * options_.speed;
     while (output_.size() < kOutputLimit) {
       if (nextEvent_ >= list.size()) {
         if (!onePass && script.loops() && !list.empty()) {
@@ -307,13 +319,34 @@ void SimulatedUnit::produce() {
         break;
       }
       const double t = double(pass_) * script.duration() + list[nextEvent_].time;
-      if (!fast && t > now) break;
+      if (!fast && t > sinceRest) break;
       emitEvent(list[nextEvent_], t);
       ++nextEvent_;
     }
   }
   // Finished once the pass has also left the unit's own buffer (run() sees it flushed).
   if (done) passProduced_ = true;
+}
+
+double SimulatedUnit::sinceStreamStart() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
+}
+
+bool SimulatedUnit::restingOnEvents(const UnitState& state) const {
+  return options_.restFirst > 0 &&
+         sendsEvents(lineLayout(options_.personality, state, options_.checkStation, options_.unitId)) &&
+         sinceStreamStart() < options_.restFirst;
+}
+
+void SimulatedUnit::release() {
+  released_ = true;
+  const uint64_t one = 1;
+  (void)::write(wake_, &one, sizeof one);
+}
+
+// A unit that answers wrongly sends no rest either: its faults begin with the stream.
+uint64_t SimulatedUnit::restFrames() const {
+  return options_.fault == Fault::None ? uint64_t(std::llround(options_.restFirst * frameRate())) : 0;
 }
 
 size_t SimulatedUnit::emitFrame(double t) {

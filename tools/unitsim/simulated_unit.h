@@ -59,6 +59,15 @@ struct Options {
   // Without `fast`: one pass of the script at its pace, then the stream ends (waitUntilFinished).
   bool onePass = false;
   UnitScript script;
+  // Seconds the unit sends a person at rest before the script's time 0, on every stream it
+  // starts: on a continuous line frames of the script's time 0 with the stairs clear (all at once
+  // in fast mode, as the script's frames), on an event line that long without an event, at the
+  // wall clock's pace even in fast mode (an event line's quiet is counted in the bytes' arrival).
+  double restFirst = 0;
+  // After the rest and the script's first frame (the frame a reader keeps until the next comes) the
+  // script waits until release(): for a family that arms only at the end of a window's reading (the
+  // tapping pads), whose test reads the rest, sees it armed, then lets the person begin.
+  bool holdAfterRest = false;
   Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
 };
@@ -79,6 +88,8 @@ class SimulatedUnit {
   // Sends these bytes as they stand, after what the unit has queued so far: noise on the line, a
   // frame cut short, a frame of the tests' own making.
   void inject(const std::vector<uint8_t>& bytes);
+  // The person begins the script after the rest (Options::holdAfterRest).
+  void release();
 
   // Every byte the program wrote, in order.
   std::vector<uint8_t> received() const;
@@ -88,6 +99,8 @@ class SimulatedUnit {
   UnitState state() const;
   uint64_t framesSent() const { return framesSent_; }
   uint64_t framesDropped() const { return framesDropped_; }
+  // Of framesSent(), the frames of the rest before the script (Options::restFirst).
+  uint64_t restFramesSent() const { return restFramesSent_; }
   // Fast mode, or one pass: whether the pass of the script has been written out completely (to the pty).
   bool waitUntilFinished(std::chrono::milliseconds timeout) const;
   // The same, and the program's end of the line has taken every byte of it (into its port).
@@ -104,6 +117,12 @@ class SimulatedUnit {
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
+  uint64_t restFrames() const;  // of a continuous line (Options::restFirst)
+  // Within an event line's rest, played at the wall clock's pace (Options::restFirst): the unit's
+  // loop looks at the clock again shortly.
+  bool restingOnEvents(const UnitState& state) const;
+  bool held() const { return options_.holdAfterRest && !released_; }
+  double sinceStreamStart() const;  // wall-clock seconds
   size_t lineRoom() const;
   std::optional<size_t> lineWaiting() const;
   void flush();
@@ -130,13 +149,15 @@ class SimulatedUnit {
   bool inLoader_ = false;
   std::vector<uint8_t> output_;
   std::chrono::steady_clock::time_point streamStart_;
-  uint64_t frameIndex_ = 0;
+  uint64_t frameIndex_ = 0;  // counts the rest's frames (restFrames()) before the script's
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
   bool passProduced_ = false;  // fast mode: the pass is in output_, maybe not yet written out
   FaultyLine line_;  // the script's faults on the way to the program
   std::atomic<uint64_t> framesSent_{0};
   std::atomic<uint64_t> framesDropped_{0};
+  std::atomic<uint64_t> restFramesSent_{0};
+  std::atomic<bool> released_{false};
 };
 
 }  // namespace kinovar::unitsim
