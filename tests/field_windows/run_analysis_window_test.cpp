@@ -69,7 +69,7 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
   }
 
   void readAll(size_t events) {
-    ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(*sim_));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
     EXPECT_EQ(live().reader().framesRead(), sim_->framesSent());
   }
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](cons
 // and the end cell's passage at 2.8 s ends nothing.
 TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   RunAnalysisWindow& w = openReady("run_lightmat.txt", 4, {1.54});
-  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(*sim_));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == 11; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.run().rows().empty());
@@ -222,6 +222,7 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Select Subject/Athlete"));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.resetRun();
+  ASSERT_TRUE(tickUntilArmed());  // once the cells were heard quiet for their time
   EXPECT_TRUE(w.run().armed());
   sim.release();
   readAll(12);

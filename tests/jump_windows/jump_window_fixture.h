@@ -86,7 +86,7 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   void readAll(unitsim::SimulatedUnit& sim, size_t events) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(sim));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
     EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }

@@ -168,9 +168,10 @@ TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMis
   ASSERT_TRUE(w.persons().chooseGroup(groupId));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.chooseTestType(0);
-  EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  const QString missing = QStringLiteral("Select person, test type and exercise   Waiting for the encoder to stand still");
+  EXPECT_EQ(w.info(), missing);
   sim.release();
-  ASSERT_TRUE(tickUntil([&] { return w.info() != QStringLiteral("Select person, test type and exercise"); }));
+  ASSERT_TRUE(tickUntil([&] { return !w.info().startsWith(QStringLiteral("Select person")); }));
   EXPECT_EQ(w.info(), QStringLiteral("Trial not stored: Select exercise"));
   EXPECT_TRUE(w.trials().rows.empty());
   QApplication::processEvents();
@@ -191,7 +192,8 @@ TEST_F(RehabWindowTest, WithoutAChosenEncoderTheStandardOneIsTaken) {
   RehabTestWindow& w = openChosen(0);
   EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder S"));
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
-  EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+  EXPECT_TRUE(w.test().choices.ready);
+  EXPECT_EQ(w.info(), QStringLiteral("Waiting for the encoder to stand still"));  // its line not read yet
   EXPECT_EQ(w.test().choices.ticksPerMetre, 5000u);
 }
 
