@@ -152,7 +152,8 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   window.reset();
   unit.reset();
   resetUnitLink();
-  line_.open();  // every byte the window reads comes from the line
+  // Every byte the window reads comes from the line, heard from where it begins.
+  line_.open(lineAtRestFirst ? lineFrom - kLineAtRestFirst : lineFrom);
   now_ = 0;
   ticks_ = 0;
   asked.clear();

@@ -90,7 +90,7 @@ Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::
   std::string error;
   EXPECT_TRUE(h.script.load(h.scriptPath(row.script), &error)) << error;
   for (const unitsim::ScriptFault& f : faults) h.script.addFault(f.time, f.kind, f.amount);
-  h.line.open();
+  h.line.open(-testing::kLongestQuietSeconds);  // heard from the person's rest on (below)
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
   h.open(QString::fromLatin1(row.procedure));

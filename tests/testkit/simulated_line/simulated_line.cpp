@@ -14,17 +14,17 @@ bool streaming(const unitsim::UnitState& state, bool serial) {
   return serial ? !state.serialMode.empty() : state.stream != 'I';
 }
 
-void SimulatedLine::open() {
+void SimulatedLine::open(double heardFrom) {
   line_.reset();
   noise_.clear();
   port_ = std::make_unique<QueuedBytes>();
   QueuedBytes* port = port_.get();
   testkit::testWindowServices().bytes = [port]() -> ByteSource& { return *port; };
-  // The script's clock stands at 0 from the opening on: a window reads the port in the line's own
-  // time, and until the line starts no time passes on it.
+  // A window reads the port in the line's own time, and until the line starts no time passes on it:
+  // its clock stands where the line will first be heard, so what a window heard before is no quiet.
   const auto anHour = std::chrono::hours(1);
   start_ = ArrivalClock::now() - anHour;
-  port_->setNow(start_);
+  port_->setNow(at(heardFrom));
   const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
   startDay_ = daytime::dayNumber(wall.date());
   startTime_ = daytime::hundredths(wall.time());

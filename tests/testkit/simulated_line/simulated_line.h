@@ -26,8 +26,10 @@ class SimulatedLine {
   // A fresh port, with nothing sent: every live test window opened from now on reads it. The
   // script's clock stands at 0 an hour before now on the arrival clock and the wall clock, so that a
   // time taken when a byte is read and not when it came is an hour late; the port is heard at the
-  // script's time (QueuedBytes::setNow), 0 until the line plays.
-  void open();
+  // script's time (QueuedBytes::setNow), until the line plays at `heardFrom`: where the line will
+  // begin (its rest's start, or a time it is skipped to), since time heard on a port before it
+  // went back or jumped would count as quiet the family never saw.
+  void open(double heardFrom = 0);
   // The line starts at the script's time 0 in the mode `state` holds, the port emptied; `onePass`:
   // the stream ends with the script's pass.
   void start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass = false);
