@@ -3,10 +3,12 @@
 // in the middle of the person's first measurement (a bar on its way up, a wheel turning, a foot on
 // the stairs, a runner between the cells), at the window's opening or at the choice that starts the
 // stream, read tick by tick or all in one tick. Nothing of what was under way when the line started
-// is listed; the next person, who begins once the line was seen quiet for the family's time, is.
+// is listed; the next person, who begins once the line was seen quiet for the family's time, is, as
+// when measured alone (a family whose first measurement ends its test, the rebound test, a sprint,
+// measures the next person only because the first was never taken).
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,17 @@ class StreamStartsMoving : public ChoicePlay, public ::testing::WithParamInterfa
     }
     clean.close();
     return clean;
+  }
+
+  // The next person alone: the line starts once the first is done and quiet, the person at rest
+  // before it (choice_play.h). What is listed at its end.
+  size_t playNextAlone(double quietAt) {
+    lineAtRestFirst = true;
+    lineFrom = quietAt;
+    openRow(road_);
+    if (r().start) r().start(*this);
+    playTo(road_.duration);
+    return r().listed(*this);
   }
 
   // The row's road with its line starting at `from` of the script, no rest before it: what is
@@ -80,14 +93,12 @@ TEST_P(StreamStartsMoving, WhatWasUnderWayWhenTheLineStartedIsNeverListed) {
   const int middle = clean.middleOfFirst();
   ASSERT_GT(middle, 0) << r().name << ": the road measures nothing";
   const double interval = live().spec().tickHundredths / 100.0;
-  const int total = int(clean.listed.size());
-  // Measured on the clean road: what began after the line was quiet for the family's time once the
-  // first person was done (the next person's).
-  const int quietTick = int(std::ceil(road->second.quietAt / interval));
-  // (None where the family waits for the operator's reset after a measurement: the stairs.)
-  const size_t next = clean.rowsBegun(quietTick, total);
+  // Read in one tick: the first measurement to its end, and never past the first person's last
+  // movement (a test that goes on records the next person's too: the tapping's).
   int firstEnds = middle;
   while (clean.underWayAt(firstEnds + 1)) ++firstEnds;
+  const double oneTickTo = std::min((firstEnds + 1) * interval, road->second.annDone);
+  const size_t next = playNextAlone(road->second.quietAt);
 
   for (const MovingStart how : {MovingStart{LineStart::AtTheOpening, Reading::TickByTick},
                                 MovingStart{LineStart::AtTheOpening, Reading::InOneTick},
@@ -95,10 +106,10 @@ TEST_P(StreamStartsMoving, WhatWasUnderWayWhenTheLineStartedIsNeverListed) {
                                 MovingStart{LineStart::AtALateChoice, Reading::InOneTick}}) {
     SCOPED_TRACE(std::string(how.start == LineStart::AtTheOpening ? "at the opening" : "at a late choice") +
                  (how.reading == Reading::InOneTick ? ", its first measurement read in one tick" : ""));
-    const size_t listed = playFrom(middle * interval, how, (firstEnds + 1) * interval);
-    EXPECT_LE(listed, clean.rowsBegun(middle, total)) << "listed of what was under way as the line started; "
-                                                      << status().toStdString();
-    EXPECT_GE(listed, next) << "the next person, begun after the quiet, not measured; " << status().toStdString();
+    const size_t listed = playFrom(middle * interval, how, oneTickTo);
+    EXPECT_EQ(listed, next) << "more: what was under way as the line started listed; fewer: the next person, "
+                               "begun after the quiet, not measured; "
+                            << status().toStdString();
   }
 }
 
