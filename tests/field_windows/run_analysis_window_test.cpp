@@ -54,7 +54,7 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
   }
 
   RunAnalysisWindow& openReady(const char* script, int model, std::initializer_list<double> cuts = {}) {
-    // The runs are made once the runner is chosen.
+    // The runs are made once the runner is chosen and the cells were heard quiet (scriptPlayed()).
     holdUnits = true;
     unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
@@ -64,7 +64,6 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
     auto& w = static_cast<RunAnalysisWindow&>(*window);
     EXPECT_TRUE(w.persons().choosePerson(personId));
     w.resetRun();
-    sim.release();
     return w;
   }
 
@@ -224,7 +223,6 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   w.resetRun();
   ASSERT_TRUE(tickUntilArmed());  // once the cells were heard quiet for their time
   EXPECT_TRUE(w.run().armed());
-  sim.release();
   readAll(12);
   ScriptedPrompts prompts;
   prompts.then(ButtonNo);
@@ -236,6 +234,7 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
 // A person chosen in a window just opened arms no run (Reset does): the line says so instead of
 // "Ready", so the run the unit then times is not lost without a word; Reset arms the next.
 TEST_F(RunWindowTest, APersonChosenBeforeTheFirstResetIsToldThatResetArmsTheRun) {
+  holdUnits = true;  // nothing is armed: the run follows the choice without a rest
   unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);
   unitLink().kvType = 4;
   sim_ = &sim;

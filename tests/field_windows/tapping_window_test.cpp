@@ -71,6 +71,10 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
+    // The person rests as long as the pads need to be seen free, and no longer: the pads arm at the
+    // end of the reading that shows it, which is the rest's last, so the discrete test's times run
+    // from the script's start.
+    restFirst = field_windows::kPadsFreeSeconds;
     provideTappingWindows();
     LastTestNumbers::clear();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Tapper, Ta")}});

@@ -66,13 +66,17 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
     return jumpWindow();
   }
 
-  // Opens the window and makes the choices before its first tick, so every event is measured.
+  // Opens the window and makes the choices before its first tick, so every event is measured, and
+  // reads the mat until it was still for its time and is armed.
   JumpTestWindow& openChosen(JumpType type, int32_t person) {
     JumpTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(person));
     w.chooseJumpType(type);
     EXPECT_TRUE(waitFor([&] { return w.reading() || !window->isVisible(); }));
+    if (window->isVisible()) {
+      EXPECT_TRUE(tickUntilArmed());
+    }
     return w;
   }
 

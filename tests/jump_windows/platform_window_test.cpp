@@ -88,6 +88,7 @@ TEST_P(PlatformWindowTest, TheRecordedJumpIsAnalysedAsTheReferenceDoes) {
 // line says why.
 TEST_F(JumpWindowTest, AFrameLostDuringAPlatformJumpDropsTheJumpAndSaysSo) {
   const PlatformJumpCase& c = kPlatformJumpCases[0];
+  restFirst = 0;  // the jump waits on its START: the frames read are the script's
   unitsim::SimulatedUnit& sim = startModel(c.script, 4, {2.5});
   ScriptedPrompts prompts;
   PlatformWindowTest::registerPlatform();

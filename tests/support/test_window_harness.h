@@ -109,7 +109,7 @@ class TestWindowHarness : public LinkTest {
   // Ticks until the family has seen its line quiet for its time and is armed (nothing when no
   // arming waits): an event line is heard only as the window reads it, so a test whose script's
   // first movement must be measured reads the line through the unit's rest.
-  bool tickUntilArmed() { return tickUntil([&] { return !live().armingAwaited(); }); }
+  bool tickUntilArmed() { return !live().armingAwaited() || tickUntil([&] { return !live().armingAwaited(); }); }
   // Once the family is armed (tickUntilArmed()) and a unit held (holdUnits) let go after every
   // frame of its rest was read, so that the script's times run from the arming, waits until the
   // unit has sent its script's pass.
