@@ -34,6 +34,9 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
+    // The jumper rests only as long as the mat needs to be still, and a second for the window's
+    // first reading: the mat's rest is wall time.
+    restFirst = jump_test::JumpTest::kMatStillSeconds + 1.0;
     provideJumpWindows();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
     otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
