@@ -14,12 +14,7 @@ constexpr double kRadiansPerRevolution = 6.283;  // as the stored works were com
 
 }  // namespace
 
-// The stream starts at the last of the window's choices, with the wheel wherever it is then, maybe
-// still turning from a pull before: no repetition is armed until the frames show it still.
-SpinDetector::SpinDetector() {
-  rows_.reserve(kRowsReserved);
-  quiet_.quietOnlyOnceSeen();
-}
+SpinDetector::SpinDetector() { rows_.reserve(kRowsReserved); }
 
 void SpinDetector::arm() {
   if (held_) return;

@@ -38,7 +38,6 @@ using field_test::TappingStatus;
 constexpr const char* kNewTestArmsAgain = shownText("NewTest arms the test again");
 // What a test waits for before it is armed (lineQuiet()).
 constexpr const char* kPadsFree = shownText("Waiting for the pads to be free for 1 s");
-constexpr double kPadsFreeSeconds = 1.0;
 // What the line says of a pad whose sensor was not taken: one chosen earlier and deleted from the
 // register since, or one typed that the register does not hold.
 constexpr const char* kPadSensorGone = shownText("The sensor of pad %1 is no longer registered: choose another");

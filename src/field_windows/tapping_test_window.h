@@ -30,6 +30,9 @@ class PersonChoice;
 
 namespace kinovar::field_windows {
 
+// How long no pad of the test type may be touched before a test is armed (lineQuiet()).
+inline constexpr double kPadsFreeSeconds = 1.0;
+
 
 class TappingTestWindow : public testkit::LiveTestWindow {
   Q_OBJECT

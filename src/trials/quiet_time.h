@@ -8,14 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <utility>
 
 namespace kinovar::trials {
 
-// A line that has shown no movement since the window opened counts as quiet: nothing says anyone
-// is moving on it, unless its frames start at a choice (quietOnlyOnceSeen()).
+// A line is quiet only for the time its own frames or bytes have shown it quiet: a line not read
+// yet says nothing, and someone may already be moving on it when its stream starts (a wheel still
+// turning, a bar on its way up, a foot on the stairs, a run under way).
 class QuietTime {
  public:
   using LineTime = std::chrono::steady_clock::time_point;  // a byte's arrival (link/byte_source.h)
@@ -57,10 +57,6 @@ class QuietTime {
     if (exact && frames <= kStillGapFrames && anchored_) gapPending_ = true;
     else lost();
   }
-  // A line whose first frames may come while someone already moves (a stream that starts at the
-  // operator's last choice, the wheel still turning then): it is quiet only once its own frames
-  // have shown the quiet, never before they came.
-  void quietOnlyOnceSeen() { seconds_ = 0; }
   // Line time that passed without a movement: a quiet frame of a continuous line.
   void passed(double seconds) { seconds_ += seconds; }
   // A frame of `seconds` of a continuous line that carries an encoder's 16-bit count: a count more
@@ -95,7 +91,7 @@ class QuietTime {
   bool losing() const { return losing_; }
 
  private:
-  double seconds_ = std::numeric_limits<double>::infinity();
+  double seconds_ = 0;  // of line seen quiet
   std::optional<LineTime> heard_;  // how far an event line was heard
   bool losing_ = false;       // the quiet last began again at frames lost
   uint16_t anchor_ = 0;       // where the encoder stood (frame())

@@ -166,7 +166,7 @@ class FiguresWorked : public FigureValues {
         for (int i = 0; i < count; ++i) line.add(testing::frameG(frame));
         for (int tick = 0; tick < 3; ++tick) static_cast<testkit::LiveTestWindow&>(tapping).tick();
       };
-      play(free, free, 50);  // quiet: the test arms
+      play(free, free, int(field_windows::kPadsFreeSeconds * 100) + 10);  // the pads seen free: the test arms
       play(touched, free, 1);
       int pad = 2;
       for (const int f : apart) {

@@ -452,7 +452,7 @@ TEST(ReadStairFrames, AGapFromTheReaderGoesToTheDetectorBeforeTheFrameAfterIt) {
 // How long nobody has been on the stairs is counted on every frame, whatever the state: the window
 // arms the test once it reaches a second. A contact, or with crutches both contacts, starts the count
 // again, and so do frames lost on the line that may have held one; a line that has shown nothing yet
-// counts as clear.
+// is not clear (someone may be on the stairs as it starts).
 TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactOrAGap) {
   struct Case {
     const char* what;
@@ -461,7 +461,8 @@ TEST(StairDetector, TheClearFramesAreCountedInEveryStateAndStartAgainOnAContactO
     std::function<void(StairDetector&)> frames;
     int64_t clear;
   } cases[] = {
-      {"nothing seen yet", StairType::Normal, false, [](StairDetector&) {}, StairDetector::kClearFrames},
+      {"nothing seen yet", StairType::Normal, false, [](StairDetector&) {}, 0},
+      {"clear from the first frame", StairType::Normal, false, [](StairDetector& d) { play(d, {clear(30)}); }, 30},
       {"stopped, a foot on the stairs", StairType::Normal, false, [](StairDetector& d) { play(d, {leftOn(3)}); }, 0},
       {"stopped, a second clear after it", StairType::Normal, false,
        [](StairDetector& d) { play(d, {leftOn(3), clear(StairDetector::kClearFrames)}); }, StairDetector::kClearFrames},

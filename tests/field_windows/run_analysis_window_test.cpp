@@ -54,7 +54,7 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
   }
 
   RunAnalysisWindow& openReady(const char* script, int model, std::initializer_list<double> cuts = {}) {
-    // The runs are made once the runner is chosen.
+    // The runs are made once the runner is chosen and the cells were heard quiet (scriptPlayed()).
     holdUnits = true;
     unitsim::SimulatedUnit& sim = startScripted(script, model == 1, true, cuts);
     unitLink().kvType = model;
@@ -64,12 +64,11 @@ class RunWindowTest : public kinovar::testing::ProgramWindowHarness, public ::te
     auto& w = static_cast<RunAnalysisWindow&>(*window);
     EXPECT_TRUE(w.persons().choosePerson(personId));
     w.resetRun();
-    sim.release();
     return w;
   }
 
   void readAll(size_t events) {
-    ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(*sim_));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
     EXPECT_EQ(live().reader().framesRead(), sim_->framesSent());
   }
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Models, RunWindowTest, ::testing::Values(4, 1), [](cons
 // and the end cell's passage at 2.8 s ends nothing.
 TEST_F(RunWindowTest, AnEventLostOnTheLineDropsTheRunAndSaysSo) {
   RunAnalysisWindow& w = openReady("run_lightmat.txt", 4, {1.54});
-  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(*sim_));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == 11; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.run().rows().empty());
@@ -222,8 +221,8 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
   EXPECT_EQ(shown("INFOSTRING"), QStringLiteral("Select Subject/Athlete"));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.resetRun();
+  ASSERT_TRUE(tickUntilArmed());  // once the cells were heard quiet for their time
   EXPECT_TRUE(w.run().armed());
-  sim.release();
   readAll(12);
   ScriptedPrompts prompts;
   prompts.then(ButtonNo);
@@ -235,6 +234,7 @@ TEST_F(RunWindowTest, ResetNeedsAPersonAndNoKeepsTheRows) {
 // A person chosen in a window just opened arms no run (Reset does): the line says so instead of
 // "Ready", so the run the unit then times is not lost without a word; Reset arms the next.
 TEST_F(RunWindowTest, APersonChosenBeforeTheFirstResetIsToldThatResetArmsTheRun) {
+  holdUnits = true;  // nothing is armed: the run follows the choice without a rest
   unitsim::SimulatedUnit& sim = startScripted("run_lightmat.txt", false);
   unitLink().kvType = 4;
   sim_ = &sim;

@@ -121,7 +121,7 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
       model == 1   ? std::vector<uint8_t>{'V', 'U', 'V', 'E', '\r'}
       : model == 3 ? kinovar::testing::commandBytes({{'A', 'C'}})
                    : kinovar::testing::commandBytes({{'J', 0}, {'m', 'F'}, {'H', 9}, {'A', 'C'}});
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(sim));
   const std::vector<uint8_t> received = sim.received();
   const auto found = std::search(received.begin(), received.end(), start.begin(), start.end());
   EXPECT_TRUE(found != received.end());
@@ -131,7 +131,7 @@ TEST_P(SpinWindowRoad, TwoSetsAreReadAndStoredAtTheirEndsWithTheDaysBestInTheLog
     EXPECT_EQ(std::count(received.begin(), received.end(), uint8_t('J')), 0);
   }
 
-  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent(); }));
   EXPECT_EQ(live().reader().framesRead(), sim.framesSent() - 1);  // the last frame waits for the next
   EXPECT_EQ(live().reader().droppedBytes(), 0u);
   EXPECT_EQ(prompts.shown().size(), 0u);
@@ -176,8 +176,8 @@ TEST_F(SpinWindowTest, WithoutAutoSaveTheListGrowsUntilSavedAndTheMeasureAsksFir
   SpinTestWindow& w = openChosen();
   auto* save = window->findChild<QPushButton*>(QStringLiteral("BUTTONSAVETEST"));
   EXPECT_FALSE(save->isEnabled());
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(scriptPlayed(sim));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent(); }));
   EXPECT_EQ(w.detector().rows().size(), std::size(kFlywheelSet1) + std::size(kFlywheelSet2));
   EXPECT_TRUE(save->isEnabled());
   EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"))->isEnabled());
@@ -227,8 +227,8 @@ TEST_F(SpinWindowTest, TheInertiaTypedInTheExerciseFormGivesTheStoredWork) {
   unitsim::SimulatedUnit& sim = startModel(4);
   ScriptedPrompts prompts;
   openChosen();
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(scriptPlayed(sim));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent(); }));
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
   const auto rows = storedRows("VuVeSpin2");
   ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) + std::size(kFlywheelSet2));
@@ -293,8 +293,8 @@ TEST_F(SpinWindowTest, AFrameLostInAPullDropsThatPullAndTheOthersStandAsMeasured
   unitsim::SimulatedUnit& sim = startModel(4, {1.8});
   ScriptedPrompts prompts;
   SpinTestWindow& w = openChosen();
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) - 1; }));
+  ASSERT_TRUE(scriptPlayed(sim));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent() - 1; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   const std::vector<field_test::SpinRepetition>& rows = w.detector().rows();
   ASSERT_EQ(rows.size(), std::size(kFlywheelSet1) - 1 + std::size(kFlywheelSet2));
@@ -322,8 +322,8 @@ TEST_F(SpinWindowTest, AfterAGroupChangeNoSetIsTakenForThePersonBefore) {
   ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));
   EXPECT_EQ(w.persons().person(), 0);
   EXPECT_EQ(w.status(), QStringLiteral("Select person"));
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+  ASSERT_TRUE(scriptPlayed(sim));
+  ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent(); }));
   EXPECT_TRUE(w.detector().rows().empty());
   EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("LIST1"))->rowCount(), 0);
   EXPECT_TRUE(storedRows("VuVeSpin1").empty());

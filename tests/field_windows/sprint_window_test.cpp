@@ -99,7 +99,7 @@ class SprintWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   void readAll(unitsim::SimulatedUnit& sim, const char* script) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(sim));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == scriptEvents(script); }));
     EXPECT_EQ(live().reader().framesRead(), sim.framesSent());
     EXPECT_EQ(live().reader().droppedBytes(), 0u);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Models, SprintWindowRoad, ::testing::Values(4, 1), [](c
 TEST_F(SprintWindowTest, AnEventLostDuringARunDropsTheRun) {
   unitsim::SimulatedUnit& sim = startModel("sprint_mat.txt", 4, {3.45});
   SprintTestWindow& w = openChosen(1, personId);
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(sim));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == scriptEvents("sprint_mat.txt") - 1; }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
   EXPECT_TRUE(w.run().rows().empty());
@@ -234,7 +234,7 @@ TEST_F(SprintWindowTest, TwoLapsOfAClosedCourseRunToTheEndOfTheSecond) {
   EXPECT_EQ(w.run().cellPlan().totalDistance, 120);
   EXPECT_FALSE(window->findChild<QSpinBox*>(QStringLiteral("PHOTOCELLS_5"))->isVisibleTo(window.get()));
   readAll(sim, "sprint_laps.txt");
-  expectRows(kSprint_laps_4);
+  ASSERT_NO_FATAL_FAILURE(expectRows(kSprint_laps_4));
   EXPECT_FLOAT_EQ(w.run().rows()[3].intV, 20.0F / 3.5F);  // 80 m: the first split of the second lap
   EXPECT_FALSE(w.run().armed());
   prompts.then(ButtonYes);

@@ -55,7 +55,7 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
 
   // `cut`: frames the line cut short.
   void readAll(uint64_t cut = 0) {
-    ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(*sim_));
     const uint64_t whole = sim_->framesSent() - cut;
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= whole && whole > 0; }));
     EXPECT_EQ(live().reader().framesRead(), whole);
@@ -190,7 +190,7 @@ TEST_F(StairWindowTest, AFrameCutShortDuringASwingDropsTheClimbAndSaysSo) {
 TEST_F(StairWindowTest, ASilentUnitIsToldAfterASecond) {
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  ASSERT_TRUE(sim_->waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(*sim_));
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() >= sim_->framesSent(); }));
   // How long after the last frame, in the line's time, the choice table plays (own_time_test.cpp).
   EXPECT_TRUE(tickUntil([&] { return !w.synchronised(); }, std::chrono::seconds(30)));
@@ -238,7 +238,8 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
   testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  playOn(line, {{false, false, 5}, {true, false, 30}, {false, false, 10}, {false, true, 30}});
+  // The stairs seen clear for their second first, as before any test.
+  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5}, {true, false, 30}, {false, false, 10}, {false, true, 30}});
   EXPECT_EQ(status(), QStringLiteral("Testing..."));
   EXPECT_EQ(w.detector().events().size(), 3u);
   line.markOverrun();
@@ -268,7 +269,7 @@ TEST_F(StairWindowTest, NoiseBeforeTheClimbDropsNothingAndWaitsForClearStairs) {
   testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   ScriptedPrompts prompts;
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  playOn(line, {{false, false, 10}});
+  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames)}});  // the stairs seen clear for their second
   EXPECT_EQ(status(), QStringLiteral("Ready"));
   line.add(std::vector<uint8_t>{0x11, 0x33});
   playOn(line, {{false, false, 10}});
@@ -291,7 +292,7 @@ TEST_F(StairWindowTest, AClimbBegunWhileTheTestWaitsAfterNoiseIsSaidUnmeasured) 
   QueuedBytes line;
   testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  playOn(line, {{false, false, 10}});
+  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames)}});  // the stairs seen clear for their second
   line.add(std::vector<uint8_t>{0x11, 0x33});
   playOn(line, {{false, false, 30}});
   EXPECT_EQ(status(), QStringLiteral("Frames are being lost on the line"));

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/last_test_numbers.h"
 #include "field_test/tapping_save.h"
 #include "field_windows/tapping_report.h"
@@ -69,6 +71,10 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
+    // The person rests as long as the pads need to be seen free, and no longer: the pads arm at the
+    // end of the reading that shows it, which is the rest's last, so the discrete test's times run
+    // from the script's start.
+    restFirst = field_windows::kPadsFreeSeconds;
     provideTappingWindows();
     LastTestNumbers::clear();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Tapper, Ta")}});
@@ -85,7 +91,9 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
   TappingTestWindow& tapping() { return static_cast<TappingTestWindow&>(*window); }
 
   unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5, std::initializer_list<double> cuts = {}) {
-    // The touches are made once the person and the type are chosen.
+    // The touches are made once the person and the type are chosen and the pads armed: the pads
+    // arm at the end of a reading, so the window reads the person's rest whole and arms at its end
+    // before the person begins (scriptPlayed()), and the discrete test's times run from there.
     holdUnits = true;
     unitsim::SimulatedUnit& sim = startScripted(script, false, true, cuts);
     unitLink().kvType = model;
@@ -94,13 +102,12 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
       EXPECT_TRUE(tapping().persons().choosePerson(personId));
       tapping().chooseType(type);
     }
-    sim.release();
     return sim;
   }
 
   // Every frame the unit sent is read but the last, which waits for more (fewer than 100 bytes).
   void readAll(unitsim::SimulatedUnit& sim) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(sim));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 1 == sim.framesSent(); }));
     for (int i = 0; i < 3; ++i) live().tick();
     EXPECT_EQ(live().reader().framesRead() + live().reader().pendingBytes() / (1 + kPayloadG), sim.framesSent());
@@ -120,7 +127,7 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
   void recordTwoTouches(QueuedBytes& line) {
     testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
     openOn("fitts_rc1.txt", 1);
-    playPads(line, 4000, 4000, 10);
+    playPads(line, 4000, 4000, 10 + int(std::lround(kPadsFreeSeconds * 100)));  // the pads seen free first
     playPads(line, 2200, 4000, 20);
     playPads(line, 4000, 4000, 30);
     playPads(line, 4000, 2600, 20);
@@ -223,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TappingRoad,
 // its line says so.
 TEST_F(TappingWindowTest, AFrameLostBetweenTouchesDropsTheTestAndSaysSo) {
   unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1, 5, {1.3});
-  ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+  ASSERT_TRUE(scriptPlayed(sim));
   // The last frame waits for more, as ever.
   ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 2 == sim.framesSent(); }));
   EXPECT_EQ(live().streamGaps().damagedFrames, 1u);
@@ -413,6 +420,9 @@ TEST_F(TappingWindowTest, WithoutPadsChosenTheStatusAsksForThem) {
             QStringLiteral("Choose the sensors of pads 1 and 2"));
   EXPECT_TRUE(window->findChild<QComboBox*>(QStringLiteral("FITT1SENSORDESCR"))->toolTip().isEmpty());
   tapping().choosePadSensor(1, QStringLiteral("Pad A"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(),
+            QStringLiteral("Waiting for the pads to be free for 1 s"));
+  ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("STATUSLINE"))->text(), QStringLiteral("Ready"));
 }
 
@@ -541,7 +551,12 @@ TEST_F(TappingWindowTest, APadTheTypeLacksStopsItsTestAndOneItDoesNotUseIsLeftAl
     ASSERT_TRUE(window->isVisible());
     auto* status = window->findChild<QLabel*>(QStringLiteral("STATUSLINE"));
     said << status->text();
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    if (c.measures) {
+      ASSERT_TRUE(scriptPlayed(sim));
+    } else {  // a test that lacks a pad never arms: the person begins anyway
+      sim.release();
+      ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    }
     ASSERT_TRUE(tickUntil([&] {
       if (said.back() != status->text()) said << status->text();
       return live().reader().framesRead() + 1 == sim.framesSent();

@@ -34,6 +34,9 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
+    // The jumper rests only as long as the mat needs to be still, and a second for the window's
+    // first reading: the mat's rest is wall time.
+    restFirst = jump_test::JumpTest::kMatStillSeconds + 1.0;
     provideJumpWindows();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Jumper, Jo")}, {"ATH:BODYWEIGHT", 73.0}});
     otherId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 60.0}});
@@ -66,13 +69,17 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
     return jumpWindow();
   }
 
-  // Opens the window and makes the choices before its first tick, so every event is measured.
+  // Opens the window and makes the choices before its first tick, so every event is measured, and
+  // reads the mat until it was still for its time and is armed.
   JumpTestWindow& openChosen(JumpType type, int32_t person) {
     JumpTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(person));
     w.chooseJumpType(type);
     EXPECT_TRUE(waitFor([&] { return w.reading() || !window->isVisible(); }));
+    if (window->isVisible()) {
+      EXPECT_TRUE(tickUntilArmed());
+    }
     return w;
   }
 
@@ -86,7 +93,7 @@ class JumpWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   void readAll(unitsim::SimulatedUnit& sim, size_t events) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(sim));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == events; }));
     EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }

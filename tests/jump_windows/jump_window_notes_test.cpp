@@ -74,6 +74,8 @@ TEST_F(JumpWindowTest, AReboundTestThatEndedSaysSoWhereItSaidItMeasures) {
   emit duration->editingFinished();
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.chooseJumpType(JumpType::ReboundJump);
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s"));
+  ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
   ASSERT_TRUE(tickUntil([&] { return w.test().reboundStage() == jump_test::ReboundStage::Ended; }))
       << "stage " << int(w.test().reboundStage()) << ", " << w.test().lists.rj.size() << " rows";

@@ -36,6 +36,8 @@ TEST_P(JumpChoiceOrder, TheJumpsAreListedShownAndSavedUnderTheChosenType) {
       case Step::Type: w.chooseJumpType(JumpType::CounterMovementJump); break;
     }
   }
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s"));
+  ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
   EXPECT_TRUE(window->findChild<QGroupBox*>(QStringLiteral("GROUPCMJ"))->isVisible());
   EXPECT_FALSE(window->findChild<QGroupBox*>(QStringLiteral("GROUPSJ"))->isVisible());
@@ -70,6 +72,9 @@ TEST_F(JumpWindowTest, TheStatusLineSaysWhatTheWindowWaitsFor) {
   ASSERT_TRUE(w.persons().choosePerson(personId));
   EXPECT_EQ(w.status(), QStringLiteral("Choose a jump type to start measuring"));
   w.chooseJumpType(JumpType::SquatJump);
+  // The mat is measured once it has been heard still for its time.
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s"));
+  ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured"));
   ASSERT_TRUE(w.persons().chooseGroup(groupId));
   EXPECT_EQ(w.status(), QStringLiteral("Choose a person to start measuring"));

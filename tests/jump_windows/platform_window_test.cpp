@@ -21,6 +21,14 @@ struct PlatformJumpCase {
 #include "reference/platform_jump_reference.inc"
 
 class PlatformWindowTest : public JumpWindowTest, public ::testing::WithParamInterface<std::tuple<int, JumpType, int>> {
+ protected:
+  void SetUp() override {
+    JumpWindowTest::SetUp();
+    // Every platform jump waits on its START, on a line always quiet: the unit plays its script
+    // from the stream's start, so a recording's samples are the script's frames.
+    restFirst = 0;
+  }
+
  public:
   static void registerPlatform() { kinovar::testing::registerDefaultPlatform(kPlatformJumpOffset, kPlatformJumpGain); }
 
@@ -80,6 +88,7 @@ TEST_P(PlatformWindowTest, TheRecordedJumpIsAnalysedAsTheReferenceDoes) {
 // line says why.
 TEST_F(JumpWindowTest, AFrameLostDuringAPlatformJumpDropsTheJumpAndSaysSo) {
   const PlatformJumpCase& c = kPlatformJumpCases[0];
+  restFirst = 0;  // the jump waits on its START: the frames read are the script's
   unitsim::SimulatedUnit& sim = startModel(c.script, 4, {2.5});
   ScriptedPrompts prompts;
   PlatformWindowTest::registerPlatform();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -459,6 +460,41 @@ TEST_F(LinkTest, TheScriptsLineFaultsAreWhatTheUnitSends) {
   // noise and a frame's worth for the noise (the bytes cannot tell it from a loss), frame 8; frame
   // 9 waits for the byte after it.
   EXPECT_EQ(items, "FFF4F");
+}
+
+// A held unit sends its person's rest and waits for release(): on a continuous line the rest and
+// the script's first frame, without a rest nothing; an event line held is its own rest, however
+// long its rest would be, and its script plays from the release.
+TEST_F(LinkTest, AHeldUnitSendsItsRestAndTheScriptOnlyOnceReleased) {
+  struct Case {
+    const char* line;
+    bool events;
+    double rest;               // seconds
+    uint64_t beforeRelease;    // frames sent once held
+    uint64_t total;            // frames of the whole pass
+  };
+  for (const Case& c : {Case{"continuous, after a rest", false, 0.05, 5 + 1, 5 + 10},
+                        Case{"continuous, without a rest", false, 0, 0, 10},
+                        Case{"events, a rest of a minute", true, 60, 0, 2}}) {
+    SCOPED_TRACE(c.line);
+    unitsim::Options options;
+    options.fast = true;
+    options.held = true;
+    options.restFirst = c.rest;
+    if (c.events) options.script.addEvent(0.2, unitsim::EventKind::Release).addEvent(0.6, unitsim::EventKind::Contact);
+    else options.script.setDuration(0.1).addPoint("encoder", 0, 0).addPoint("encoder", 0.1, 100);
+    auto unit = openUsb(options);
+    finish(LinkPlan().command('A', c.events ? 'D' : 'C').run("stream"));  // 100 frames F a second
+    ASSERT_TRUE(within30s([&] { return unit->framesSent() >= c.beforeRelease && unit->state().stream != 'I'; }));
+    EXPECT_EQ(unit->framesSent(), c.beforeRelease);
+    EXPECT_FALSE(unit->waitUntilFinished(0ms));
+    unit->release();
+    // Well within the event line's rest: the hold was its rest.
+    ASSERT_TRUE(unit->waitUntilFinished(20s));
+    EXPECT_EQ(unit->framesSent(), c.total);
+    EXPECT_EQ(unit->restFramesSent(), c.events ? 0u : uint64_t(std::llround(c.rest * 100)));
+    CloseUnitLink();
+  }
 }
 
 TEST_F(LinkTest, EventFramesCarryStampsFromTheStreamStart) {

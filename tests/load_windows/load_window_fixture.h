@@ -83,11 +83,12 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
     return w;
   }
 
-  // Ticks until every frame but the last (the rule leaves it waiting) has been read.
+  // Ticks until every frame but the last (the rule leaves it waiting) has been read: the rest
+  // before the script and the script's `frames`.
   void readAll(unitsim::SimulatedUnit& sim, size_t frames) {
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_EQ(sim.framesSent(), frames);
-    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == frames - 1; }));
+    ASSERT_TRUE(scriptPlayed(sim));
+    ASSERT_EQ(sim.framesSent() - sim.restFramesSent(), frames);
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == sim.framesSent() - 1; }));
     EXPECT_EQ(live().reader().droppedBytes(), 0u);
   }
 

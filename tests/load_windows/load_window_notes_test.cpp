@@ -26,7 +26,7 @@ TEST_F(LoadWindowTest, TheLiftScriptIsListedAndAJoltIsSaid) {
     unitLink().kvType = int32_t(UnitModel::Q73);
     ScriptedPrompts prompts;
     LoadTestWindow& w = openChosen(LoadTestType::Concentric);
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
+    ASSERT_TRUE(scriptPlayed(sim));
     ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() + 1 >= sim.framesSent(); }));
     EXPECT_EQ(w.test().concentric.size(), c.lifts);
     EXPECT_EQ(w.status().contains(QLatin1String(load_test::kJoltNotLift)), c.joltSaid) << w.status().toStdString();
@@ -42,21 +42,22 @@ TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBac
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
+  // Never ticked: the line not read yet, every choice waits for the encoder to be seen still.
   LoadTestWindow& w = openChosen(LoadTestType::Concentric, false);
   w.test().concentric.add({.trialNo = 1});
   ASSERT_TRUE(w.persons().choosePerson(other));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   1 unsaved trial kept for Lifter, Lee; it comes "
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still   1 unsaved trial kept for Lifter, Lee; it comes "
                                        "back when the person is chosen again"));
   w.chooseTestType(int(LoadTestType::Endurance));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still"));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   // Shown with the endurance set's list, which holds none of them.
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still"));
   w.chooseTestType(int(LoadTestType::Concentric));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   1 unsaved trial of Lifter, Lee came back"));
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still   1 unsaved trial of Lifter, Lee came back"));
   prompts.then(ButtonYes);
   w.saveList(LoadTestType::Concentric);
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured   Test saved"));
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still   Test saved"));
 }
 
 // An endurance set still running when the window closes is kept whole: the close says how many

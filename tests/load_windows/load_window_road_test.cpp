@@ -73,8 +73,11 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   EXPECT_EQ(w.status(), QStringLiteral("Choose a test type to start measuring"));
   w.chooseTestType(int(LoadTestType::EccentricConcentric));
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
+  // The encoder is measured once it has been seen still for its time.
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still"));
   ASSERT_TRUE(waitFor([&] { return live().polling(); }));
+  ASSERT_TRUE(tickUntilArmed());
+  EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
   readAll(sim, kEccentricConcentric.frames);
   const size_t lifts = w.test().eccCon.size();
   ASSERT_GT(lifts, 0u);
@@ -90,15 +93,16 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   startScripted("encoder_ecc_con.txt", false);
   LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric, false);
   EXPECT_EQ(again.test().eccCon.size(), lifts);
-  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured   %1 unsaved trials of Lifter, Lee came back")
-                                .arg(lifts));
+  // Before its first tick: the encoder not seen yet.
+  EXPECT_EQ(again.status(),
+            QStringLiteral("Waiting for the encoder to stand still   %1 unsaved trials of Lifter, Lee came back").arg(lifts));
   // Once the list is reset, what came back is no news, in this test type or another.
   prompts.then(ButtonYes);
   window->findChild<QPushButton*>(QStringLiteral("BUTTONCLEARMPE"))->click();
   EXPECT_TRUE(again.test().eccCon.empty());
-  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured"));
+  EXPECT_EQ(again.status(), QStringLiteral("Waiting for the encoder to stand still"));
   again.chooseTestType(int(LoadTestType::Endurance));
-  EXPECT_EQ(again.status(), QStringLiteral("Ready: the lifts are measured"));
+  EXPECT_EQ(again.status(), QStringLiteral("Waiting for the encoder to stand still"));
 }
 
 TEST_F(LoadWindowTest, TheResultListsShowFiveRowsAtTheDefaultSize) {

@@ -32,6 +32,9 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
  protected:
   void SetUp() override {
     ProgramWindowHarness::SetUp();
+    // Every recording waits on its START, on a line always quiet: the unit plays its script from
+    // the stream's start, so a recording's samples are the script's frames.
+    restFirst = 0;
     provideAdvancedWindows();
     personId = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Lifter, Lee")}, {"ATH:BODYWEIGHT", 80.0}});
     groupId = storeRecord("Group", {{"GRO:GROUPDESCR", QStringLiteral("Squad")}});

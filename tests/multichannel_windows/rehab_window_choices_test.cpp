@@ -168,9 +168,10 @@ TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMis
   ASSERT_TRUE(w.persons().chooseGroup(groupId));
   ASSERT_TRUE(w.persons().choosePerson(personId));
   w.chooseTestType(0);
-  EXPECT_EQ(w.info(), QStringLiteral("Select person, test type and exercise"));
+  // Followed by what the encoder waits for, until the rest read at the choices showed it still.
+  EXPECT_TRUE(w.info().startsWith(QStringLiteral("Select person, test type and exercise"))) << w.info().toStdString();
   sim.release();
-  ASSERT_TRUE(tickUntil([&] { return w.info() != QStringLiteral("Select person, test type and exercise"); }));
+  ASSERT_TRUE(tickUntil([&] { return !w.info().startsWith(QStringLiteral("Select person")); }));
   EXPECT_EQ(w.info(), QStringLiteral("Trial not stored: Select exercise"));
   EXPECT_TRUE(w.trials().rows.empty());
   QApplication::processEvents();
@@ -185,13 +186,16 @@ TEST_F(RehabWindowTest, WithoutAChosenEncoderTheStandardOneIsTaken) {
                                           [](tables::Record& r) { r.set(u"SEN:ENCODERTICKSMETER", uint32_t(5000)); });
   setting("EncoderDescr", "");
   setting("USEAD", "0");
+  holdUnits = true;
+  restFirst = 0;  // the unit sends nothing: the encoder's line not read yet
   startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
-  RehabTestWindow& w = openChosen(0);
+  RehabTestWindow& w = openChosen(0, false);
   EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder S"));
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
-  EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+  EXPECT_TRUE(w.test().choices.ready);
+  EXPECT_EQ(w.info(), QStringLiteral("Waiting for the encoder to stand still"));  // its line not read yet
   EXPECT_EQ(w.test().choices.ticksPerMetre, 5000u);
 }
 

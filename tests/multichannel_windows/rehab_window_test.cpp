@@ -38,9 +38,9 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   ScriptedPrompts prompts;
   RehabTestWindow& w = openChosen(0);
   ASSERT_TRUE(w.polling());
-  EXPECT_EQ(w.info(), QStringLiteral("Ready"));
+  EXPECT_EQ(w.info(), QStringLiteral("Waiting for the encoder to stand still"));  // its line not read yet
   const size_t expected = kConcentric.trials.size();
-  ASSERT_TRUE(sim.waitUntilFinished(20s));
+  ASSERT_TRUE(scriptPlayed(sim));
   ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() == expected; }));
   EXPECT_TRUE(prompts.texts().isEmpty());
 
@@ -179,11 +179,11 @@ TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADropp
   prompts.then(ButtonOk);
   RehabTestWindow& w = openChosen(0, false);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select encoder to use")});
-  EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use"));
+  EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use   Waiting for the encoder to stand still"));
   chooseFromList("ENCODERDESCR", "Encoder A");
   EXPECT_EQ(w.test().choices.ticksPerMetre, 1000u);
   EXPECT_FALSE(w.test().choices.ready);
-  EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use"));
+  EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use   Waiting for the encoder to stand still"));
   sim.release();
 
   // The user picks the force sensor once the first rise was dropped.
@@ -195,7 +195,7 @@ TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADropp
     said = w.info();
     chooseFromList("FORCE1SENSORDESCR", "Force A");
   };
-  ASSERT_TRUE(sim.waitUntilFinished(20s));
+  ASSERT_TRUE(scriptPlayed(sim));
   const size_t expected = kConcentric.trials.size() - 1;
   ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() == expected; }));
   EXPECT_EQ(said, QStringLiteral("Trial not stored: Select A/D CH1 sensor to use"));

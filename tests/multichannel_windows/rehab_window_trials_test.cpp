@@ -25,6 +25,7 @@ TEST_F(RehabWindowTest, ARepetitionIsStoredWithTheLoadItBeganWithThoughTheLoadIs
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   RehabTestWindow& w = openChosen(0);
+  ASSERT_TRUE(tickUntilArmed());
   ASSERT_EQ(w.info(), QStringLiteral("Ready"));
   auto* load = window->findChild<QDoubleSpinBox*>(QStringLiteral("EXTERNALLOAD"));
   ASSERT_NE(load, nullptr);

@@ -396,8 +396,8 @@ class SpinReportRoad : public SpinReportWindowTest {
     ASSERT_TRUE(test.persons().chooseGroup(groupId));
     ASSERT_TRUE(test.persons().choosePerson(personId));
     ASSERT_TRUE(test.exercises().chooseExercise(exerciseId));
-    ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
-    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames); }));
+    ASSERT_TRUE(scriptPlayed(sim));
+    ASSERT_TRUE(tickUntil([&] { return live().reader().framesRead() == uint64_t(kFlywheelFrames) + sim.restFramesSent(); }));
     window->close();
     window.reset();
     ASSERT_EQ(storedRows("VuVeSpin1").size(), 2u);

@@ -16,6 +16,7 @@
 #include "charts/live_graph.h"
 #include "link/link_fixture.h"
 #include "platform/help_viewer.h"
+#include "support/longest_quiet.h"
 #include "support/reference_frames.h"
 #include "testkit/test_window.h"
 #include "testkit/test_window_services.h"
@@ -37,6 +38,9 @@ class TestWindowHarness : public LinkTest {
   }
 
   // A simulated unit playing a script of tools/unitsim/scripts; the link settings point at it.
+  // The person rests first (unitsim::Options::restFirst, `restFirst`), as a person does before a
+  // test: no family arms on a line it has not seen quiet, and every family has seen it so before
+  // the script's first movement once the test waited for it (tickUntilArmed()).
   // `cuts`: the frames sent at these script times lose their second half on the line.
   unitsim::SimulatedUnit& startScripted(const char* script, bool serial, bool fast = true,
                                         std::initializer_list<double> cuts = {}) {
@@ -51,6 +55,7 @@ class TestWindowHarness : public LinkTest {
                                                   const std::vector<unitsim::ScriptFault>& faults,
                                                   std::optional<double> onePassAt = std::nullopt) {
     unitsim::Options options;
+    options.restFirst = restFirst;
     options.fast = fast && !onePassAt;
     options.onePass = onePassAt.has_value();
     options.speed = onePassAt.value_or(1.0);
@@ -101,6 +106,22 @@ class TestWindowHarness : public LinkTest {
     return true;
   }
 
+  // Ticks until the family has seen its line quiet for its time and is armed (nothing when no
+  // arming waits): an event line is heard only as the window reads it, so a test whose script's
+  // first movement must be measured reads the line through the unit's rest.
+  bool tickUntilArmed() { return !live().armingAwaited() || tickUntil([&] { return !live().armingAwaited(); }); }
+  // Once the family is armed (tickUntilArmed()) and a unit held (holdUnits) let go after every
+  // frame of its rest was read, so that the script's times run from the arming, waits until the
+  // unit has sent its script's pass.
+  bool scriptPlayed(unitsim::SimulatedUnit& sim) {
+    if (!tickUntilArmed()) return false;
+    if (holdUnits) {
+      if (!tickUntil([&] { return live().reader().framesRead() >= sim.restFramesSent(); })) return false;
+      sim.release();
+    }
+    return sim.waitUntilFinished(std::chrono::seconds(20));
+  }
+
   // Ticks until `done` holds or `limit` has passed; true when it held. The window's own timer is
   // not waited on: the test ticks it.
   template <class Done>
@@ -118,11 +139,17 @@ class TestWindowHarness : public LinkTest {
     return kinovar::testing::referenceFrames(QString::fromStdString(scriptPath(script)), format, rate, count);
   }
 
+  // The next startScripted()'s rest: the longest quiet of a family, and a second for the window's
+  // first reading, which comes a moment after the unit's stream started (0: the person moves as
+  // the line starts).
+  double restFirst = kLongestQuietSeconds + 1.0;
   std::unique_ptr<unitsim::SimulatedUnit> unit;
   std::unique_ptr<testkit::KitWindow> window;
-  // A fast unit started while this holds sends nothing until its release(): the window read what
-  // the unit sent at every choice of the operator, so a test whose trials belong to the choices it
-  // makes after the window opened makes them first.
+  // A fast unit started while this holds sends its rest and then waits for release()
+  // (unitsim::Options::held): the window read what the unit sent at every choice of the operator,
+  // so a test whose trials belong to the choices it makes after the window opened makes them
+  // first; scriptPlayed() lets it go once the family is armed. On an event line the hold is the
+  // rest, as long as the family's own quiet and no longer.
   bool holdUnits = false;
 };
 

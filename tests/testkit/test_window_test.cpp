@@ -89,6 +89,7 @@ class TestWindowTest : public kinovar::testing::TestWindowHarness {
  protected:
   void SetUp() override {
     TestWindowHarness::SetUp();
+    restFirst = 0;  // the probe measures nothing and waits for no quiet: its frames are the script's
     QDir(home.root()).mkpath(QStringLiteral("data"));
     provideTestWindow(QStringLiteral("TestProbe"), [](QWidget* parent) { return new ProbeWindow(parent); });
   }

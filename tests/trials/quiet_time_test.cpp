@@ -44,8 +44,17 @@ TEST(QuietTime, RestAsAPersonAtRestGivesIt) {
   // load down at 400.
   const auto lifted = [](QuietTime& q) { frames(q, 41, [](int i) { return 10 * i; }); };
   const Case cases[] = {
-      {"a line that has shown nothing", [](QuietTime&) {}, true, false},
-      {"an encoder that has not moved since the first frame", [](QuietTime& q) { frames(q, 5, at(7)); }, true, false},
+      // A line not read yet says nothing of anyone on it: only what it showed counts.
+      {"a line that has shown nothing", [](QuietTime&) {}, false, false},
+      {"an encoder unmoved for a few frames from its first", [](QuietTime& q) { frames(q, 5, at(7)); }, false, false},
+      {"an encoder unmoved for a second from its first", [](QuietTime& q) { frames(q, 100, at(7)); }, true, false},
+      {"an event line heard only once", [](QuietTime& q) { heard(q, 30.0); }, false, false},
+      {"an event line heard quiet for a second from when it was first heard",
+       [](QuietTime& q) {
+         heard(q, 30.0);
+         heard(q, 31.0);
+       },
+       true, false},
       {"a second at rest", [&](QuietTime& q) { lifted(q); frames(q, 100, at(400)); }, true, false},
       {"a frame short of a second", [&](QuietTime& q) { lifted(q); frames(q, 99, at(400)); }, false, false},
       {"flicker by a count at rest",

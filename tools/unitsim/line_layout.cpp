@@ -88,6 +88,12 @@ void appendFrame(std::vector<uint8_t>& out, const LineLayout& layout, const Unit
   }
 }
 
+void appendRestFrame(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script) {
+  const size_t before = out.size();
+  appendFrame(out, layout, script, 0.0);
+  if (layout.personality == Personality::Serial && layout.serialMode == "STAIR") out[before + 1] = out[before + 2] = 0;
+}
+
 bool appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const ScriptEvent& event, double t) {
   const size_t before = out.size();
   if (layout.personality == Personality::Usb) {

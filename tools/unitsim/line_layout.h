@@ -33,6 +33,9 @@ double frameRate(const LineLayout& layout);
 
 // Appends the frame the unit sends at `t` of the script's clock, sync byte first.
 void appendFrame(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script, double t);
+// Appends a frame of the rest before the script (Options::restFirst): the script's time 0 as a
+// person not moving yet gives it, the stairs clear.
+void appendRestFrame(std::vector<uint8_t>& out, const LineLayout& layout, const UnitScript& script);
 // Appends the frame the unit sends for `event` at `t`; false, and nothing appended, where it sends
 // none (the USB unit has no velocity meter).
 bool appendEvent(std::vector<uint8_t>& out, const LineLayout& layout, const ScriptEvent& event, double t);

@@ -1,7 +1,7 @@
 // unitsim: the simulated measuring unit on a pseudo-terminal. Prints the device path to open and
 // runs until interrupted.
 //
-//   unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast] [--link PATH]
+//   unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast] [--rest SECONDS] [--link PATH]
 //           [--loader byte|boot] [--wrong-echo N] [--no-echo N] [--silent | --garbage]
 #include <signal.h>
 #include <unistd.h>
@@ -18,11 +18,12 @@ namespace {
 
 void usage() {
   std::cerr << "usage: unitsim [--script FILE] [--model 1..6] [--check-station] [--id N] [--fast]"
-               " [--link PATH]\n"
+               " [--rest SECONDS] [--link PATH]\n"
                "               [--loader byte|boot] [--wrong-echo N] [--no-echo N]\n"
                "  --model 1        the serial unit (text commands); 2..6 the USB unit (default)\n"
                "  --check-station  format G sends check-station frames\n"
                "  --fast           send one pass of the script as fast as the port takes it\n"
+               "  --rest SECONDS   a person at rest for that long before the script, on every stream\n"
                "  --link PATH      also make PATH a symbolic link to the device\n"
                "  --loader KIND    the program loader behind ('N','O'): byte (byte by byte) or boot\n"
                "  --wrong-echo N   the loader echoes image byte N (1 = the first) wrongly\n"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
       options.fault = Fault::Garbage;
     } else if (arg == "--fast") {
       options.fast = true;
+    } else if (arg == "--rest") {
+      options.restFirst = std::strtod(next().c_str(), nullptr);
+      if (!(options.restFirst >= 0)) {
+        usage();
+        return 2;
+      }
     } else if (arg == "--link") {
       linkPath = next();
     } else if (arg == "--loader") {

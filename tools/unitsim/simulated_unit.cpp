@@ -49,7 +49,6 @@ bool SimulatedUnit::start(std::string* error) {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   running_ = true;
-  held_ = options_.held;
   thread_ = std::thread([this] { run(); });
   return true;
 }
@@ -74,12 +73,6 @@ void SimulatedUnit::inject(const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
     injected_.insert(injected_.end(), bytes.begin(), bytes.end());
   }
-  const uint64_t one = 1;
-  (void)::write(wake_, &one, sizeof one);
-}
-
-void SimulatedUnit::release() {
-  held_ = false;
   const uint64_t one = 1;
   (void)::write(wake_, &one, sizeof one);
 }
@@ -128,7 +121,9 @@ void SimulatedUnit::run() {
     const bool streaming = options_.personality == Personality::Usb ? now.stream != 'I'
                                                                      : !now.serialMode.empty();
     int timeout = 50;
-    if (streaming) timeout = options_.fast ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
+    // A held unit waits for release(), which wakes it; a rest on an event line for the clock.
+    if (streaming && !(held() && !restingOnEvents(now)))
+      timeout = options_.fast && !restingOnEvents(now) ? (output_.size() < kOutputLimit ? 0 : 50) : 1;
     // While the line's input queue is full, its room is looked at again shortly: no event tells
     // the unit that the program has read.
     const bool lineFull = !output_.empty() && lineRoom() == 0;
@@ -152,7 +147,7 @@ void SimulatedUnit::run() {
       uint64_t wakes = 0;
       (void)::read(wake_, &wakes, sizeof wakes);
     }
-    if (streaming && !held_) produce();
+    if (streaming) produce();
     {
       std::lock_guard lock(mutex_);
       output_.insert(output_.end(), injected_.begin(), injected_.end());
@@ -288,14 +283,24 @@ void SimulatedUnit::produce() {
   if (options_.fault == Fault::Silent) return;
   if (!events) {
     const double rate = frameRate();
+    const uint64_t rest = restFrames();
     while (output_.size() < kOutputLimit) {
-      const double t = double(frameIndex_) / rate;
+      // The script's time of the frame; the rest's frames come before its time 0.
+      const double t = (double(frameIndex_) - double(rest)) / rate;
       if (onePass && t >= script.duration()) {
         done = true;
         break;
       }
-      if (!fast && t > now) break;
-      emitFrame(t);
+      if (!fast && double(frameIndex_) / rate > now) break;
+      // Held: the rest and then the script's first frame, still at rest; nothing without a rest.
+      if (held() && frameIndex_ >= (rest > 0 ? rest + 1 : 0)) break;
+      if (frameIndex_ < rest) {
+        appendRestFrame(output_, layout(), script);
+        ++framesSent_;
+        ++restFramesSent_;
+      } else {
+        emitFrame(t);
+      }
       ++frameIndex_;
     }
     // A program that does not read: the unit's own buffer is full and frames fall on the floor.
@@ -303,6 +308,9 @@ void SimulatedUnit::produce() {
       for (; double(frameIndex_) / rate <= now; ++frameIndex_) ++framesDropped_;
   } else {
     const auto& list = script.events();
+    // The rest before the first pass: wall-clock seconds without an event.
+    if (restingOnEvents(state_)) return;
+    const double sinceRest = (now / options_.speed - eventScriptStart()) * options_.speed;
     while (output_.size() < kOutputLimit) {
       if (nextEvent_ >= list.size()) {
         if (!onePass && script.loops() && !list.empty()) {
@@ -314,13 +322,42 @@ void SimulatedUnit::produce() {
         break;
       }
       const double t = double(pass_) * script.duration() + list[nextEvent_].time;
-      if (!fast && t > now) break;
+      if (!fast && t > sinceRest) break;
       emitEvent(list[nextEvent_], t);
       ++nextEvent_;
     }
   }
   // Finished once the pass has also left the unit's own buffer (run() sees it flushed).
   if (done) passProduced_ = true;
+}
+
+double SimulatedUnit::sinceStreamStart() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - streamStart_).count();
+}
+
+// A unit held rests on an event line until its release, whatever its rest: the test holds it only
+// as long as its family needs.
+double SimulatedUnit::eventScriptStart() const {
+  if (!options_.held) return options_.restFirst;
+  const auto releasedAt = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(releasedAt_));
+  return std::max(0.0, std::chrono::duration<double>(releasedAt - streamStart_).count());
+}
+
+bool SimulatedUnit::restingOnEvents(const UnitState& state) const {
+  return sendsEvents(lineLayout(options_.personality, state, options_.checkStation, options_.unitId)) &&
+         (held() || sinceStreamStart() < eventScriptStart());
+}
+
+void SimulatedUnit::release() {
+  releasedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+  released_ = true;
+  const uint64_t one = 1;
+  (void)::write(wake_, &one, sizeof one);
+}
+
+// A unit that answers wrongly sends no rest either: its faults begin with the stream.
+uint64_t SimulatedUnit::restFrames() const {
+  return options_.fault == Fault::None ? uint64_t(std::llround(options_.restFirst * frameRate())) : 0;
 }
 
 size_t SimulatedUnit::emitFrame(double t) {

@@ -58,10 +58,20 @@ struct Options {
   double speed = 1.0;
   // Without `fast`: one pass of the script at its pace, then the stream ends (waitUntilFinished).
   bool onePass = false;
-  // The stream waits for release(): a test sets its window up (a person, a plate) before the unit
-  // sends anything, as an operator does before the first trial.
-  bool held = false;
   UnitScript script;
+  // Seconds the unit sends a person at rest before the script's time 0, on every stream it
+  // starts: on a continuous line frames of the script's time 0 with the stairs clear (all at once
+  // in fast mode, as the script's frames), on an event line that long without an event, at the
+  // wall clock's pace even in fast mode (an event line's quiet is counted in the bytes' arrival).
+  double restFirst = 0;
+  // The person waits for release() before the script: a test sets its window up (a person, a
+  // plate) or sees its family armed on the rest before the first movement, as an operator does
+  // before the first trial. The rest is sent meanwhile, and on a continuous line after a rest the
+  // script's first frame too, still at rest (a reader keeps a frame until the next comes, so the
+  // rest is read whole); without a rest the unit sends nothing until then. An event line held rests
+  // until release() instead of restFirst: the test holds it as long as its family needs, and the
+  // script's times run from the release.
+  bool held = false;
   Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
 };
@@ -82,7 +92,7 @@ class SimulatedUnit {
   // Sends these bytes as they stand, after what the unit has queued so far: noise on the line, a
   // frame cut short, a frame of the tests' own making.
   void inject(const std::vector<uint8_t>& bytes);
-  // With Options::held: the stream starts now (a fast one sends its whole pass).
+  // With Options::held: the person begins the script now (a fast unit sends its whole pass).
   void release();
 
   // Every byte the program wrote, in order.
@@ -93,6 +103,8 @@ class SimulatedUnit {
   UnitState state() const;
   uint64_t framesSent() const { return framesSent_; }
   uint64_t framesDropped() const { return framesDropped_; }
+  // Of framesSent(), the frames of the rest before the script (Options::restFirst).
+  uint64_t restFramesSent() const { return restFramesSent_; }
   // Fast mode, or one pass: whether the pass of the script has been written out completely (to the pty).
   bool waitUntilFinished(std::chrono::milliseconds timeout) const;
   // The same, and the program's end of the line has taken every byte of it (into its port).
@@ -109,6 +121,14 @@ class SimulatedUnit {
   double frameRate() const;
   size_t emitFrame(double t);  // appends one continuous frame; returns its size
   void emitEvent(const ScriptEvent& event, double t);
+  uint64_t restFrames() const;  // of a continuous line (Options::restFirst)
+  // Within an event line's rest, played at the wall clock's pace (Options::restFirst): the unit's
+  // loop looks at the clock again shortly.
+  bool restingOnEvents(const UnitState& state) const;
+  bool held() const { return options_.held && !released_; }
+  double sinceStreamStart() const;  // wall-clock seconds
+  // Wall-clock seconds from the stream's start to an event line's script time 0.
+  double eventScriptStart() const;
   size_t lineRoom() const;
   std::optional<size_t> lineWaiting() const;
   void flush();
@@ -120,7 +140,6 @@ class SimulatedUnit {
   int wake_ = -1;
   std::thread thread_;
   std::atomic<bool> running_{false};
-  std::atomic<bool> held_{false};
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
@@ -136,13 +155,16 @@ class SimulatedUnit {
   bool inLoader_ = false;
   std::vector<uint8_t> output_;
   std::chrono::steady_clock::time_point streamStart_;
-  uint64_t frameIndex_ = 0;
+  uint64_t frameIndex_ = 0;  // counts the rest's frames (restFrames()) before the script's
   size_t nextEvent_ = 0;
   uint64_t pass_ = 0;
   bool passProduced_ = false;  // fast mode: the pass is in output_, maybe not yet written out
   FaultyLine line_;  // the script's faults on the way to the program
   std::atomic<uint64_t> framesSent_{0};
   std::atomic<uint64_t> framesDropped_{0};
+  std::atomic<uint64_t> restFramesSent_{0};
+  std::atomic<bool> released_{false};
+  std::atomic<std::chrono::steady_clock::rep> releasedAt_{0};
 };
 
 }  // namespace kinovar::unitsim

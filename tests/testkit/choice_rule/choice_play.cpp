@@ -152,7 +152,8 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   window.reset();
   unit.reset();
   resetUnitLink();
-  line_.open();  // every byte the window reads comes from the line
+  // Every byte the window reads comes from the line, heard from where it begins.
+  line_.open(lineAtRestFirst ? lineFrom - kLineAtRestFirst : lineFrom);
   now_ = 0;
   ticks_ = 0;
   asked.clear();
@@ -221,13 +222,7 @@ void ChoicePlay::startLine() {
   ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
   line_.start(std::move(script), serial, lineState_, onePass);
   live().reader().clear();
-  if (const double from = std::exchange(lineFrom, 0.0); from > 0) {
-    skipTo(from);
-    // The window may have read the port before the line began (at the choices): the line is first
-    // heard there, with no time passed on it.
-    const double heardFrom = lineAtRestFirst ? from - kLineAtRestFirst : from;
-    if (heardFrom > 0) line_.firstHeardAt(heardFrom);
-  }
+  if (const double from = std::exchange(lineFrom, 0.0); from > 0) skipTo(from);
   if (lineAtRestFirst) restBefore(now_);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/prompt.h"
 #include "simulated_line.h"
+#include "support/longest_quiet.h"
 #include "support/program_window_harness.h"
 #include "testkit/test_window.h"
 
@@ -98,7 +99,7 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // (element 0 the line as it is now), whether the line said that the family measures nothing.
   std::vector<bool> playWatchingTheLine(double seconds);
 
-  static constexpr double kLineAtRestFirst = 5.0;  // the longest quiet of a family: the cells'
+  static constexpr double kLineAtRestFirst = testing::kLongestQuietSeconds;
   bool lineAtRestFirst = true;
   // How long after its stimulus the reaction test's person answers, in seconds.
   double reactionAnswer = 0.25;

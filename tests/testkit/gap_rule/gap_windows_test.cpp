@@ -11,6 +11,7 @@
 #include "link/unit_link.h"
 #include "platform/settings_store.h"
 #include "support/every_test_window.h"
+#include "support/longest_quiet.h"
 
 namespace kinovar::gap_rule {
 namespace {
@@ -36,7 +37,13 @@ Outcome watchTicks(GapWindowHarness& h, const char* statusLine, const AskedAnywa
   h.live().reader().clear();
   QString last;
   const double interval = h.live().spec().tickHundredths / 100.0;
-  double now = 0;
+  // The person at rest first, for as long as the longest quiet of a family, read from its start on
+  // (an event line is heard from its first reading): every family has seen its line quiet before
+  // the script's first movement.
+  double now = -testing::kLongestQuietSeconds;
+  h.line.restBefore(0, testing::kLongestQuietSeconds);
+  h.line.sendUntil(now);
+  h.live().tick();
   uint64_t framesRead = h.live().reader().framesRead();
   int quietTicks = 0;
   // Once the whole script has reached the port, ticks that read nothing mean there is nothing more.
@@ -83,7 +90,7 @@ Outcome playThroughWindow(GapWindowHarness& h, const WindowRow& row, const std::
   std::string error;
   EXPECT_TRUE(h.script.load(h.scriptPath(row.script), &error)) << error;
   for (const unitsim::ScriptFault& f : faults) h.script.addFault(f.time, f.kind, f.amount);
-  h.line.open();
+  h.line.open(-testing::kLongestQuietSeconds);  // heard from the person's rest on (below)
   unitLink().kvType = row.model;
   if (row.model == 1) unitLink().comPort = 1;
   h.open(QString::fromLatin1(row.procedure));

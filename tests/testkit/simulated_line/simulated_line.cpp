@@ -14,28 +14,20 @@ bool streaming(const unitsim::UnitState& state, bool serial) {
   return serial ? !state.serialMode.empty() : state.stream != 'I';
 }
 
-void SimulatedLine::open() {
+void SimulatedLine::open(double heardFrom) {
   line_.reset();
   noise_.clear();
   port_ = std::make_unique<QueuedBytes>();
   QueuedBytes* port = port_.get();
   testkit::testWindowServices().bytes = [port]() -> ByteSource& { return *port; };
-  // The script's clock stands at 0 from the opening on: a window reads the port in the line's own
-  // time, and until the line starts no time passes on it.
+  // A window reads the port in the line's own time, and until the line starts no time passes on it:
+  // its clock stands where the line will first be heard, so what a window heard before is no quiet.
   const auto anHour = std::chrono::hours(1);
   start_ = ArrivalClock::now() - anHour;
-  port_->setNow(start_);
-  wallStart_ = QDateTime::currentDateTime().addSecs(-3600);
-  startDay_ = daytime::dayNumber(wallStart_.date());
-  startTime_ = daytime::hundredths(wallStart_.time());
-}
-
-void SimulatedLine::firstHeardAt(double seconds) {
-  const ArrivalClock::time_point earlier = start_;
-  start_ = port_->now() - std::chrono::duration_cast<ArrivalClock::duration>(std::chrono::duration<double>(seconds));
-  wallStart_ = wallStart_.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(start_ - earlier).count());
-  startDay_ = daytime::dayNumber(wallStart_.date());
-  startTime_ = daytime::hundredths(wallStart_.time());
+  port_->setNow(at(heardFrom));
+  const QDateTime wall = QDateTime::currentDateTime().addSecs(-3600);
+  startDay_ = daytime::dayNumber(wall.date());
+  startTime_ = daytime::hundredths(wall.time());
 }
 
 void SimulatedLine::start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass) {

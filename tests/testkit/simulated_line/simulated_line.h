@@ -28,8 +28,10 @@ class SimulatedLine {
   // A fresh port, with nothing sent: every live test window opened from now on reads it. The
   // script's clock stands at 0 an hour before now on the arrival clock and the wall clock, so that a
   // time taken when a byte is read and not when it came is an hour late; the port is heard at the
-  // script's time (QueuedBytes::setNow), 0 until the line plays.
-  void open();
+  // script's time (QueuedBytes::setNow), until the line plays at `heardFrom`: where the line will
+  // begin (its rest's start, or a time it is skipped to), since time heard on a port before it
+  // went back or jumped would count as quiet the family never saw.
+  void open(double heardFrom = 0);
   // The line starts at the script's time 0 in the mode `state` holds, the port emptied; `onePass`:
   // the stream ends with the script's pass.
   void start(unitsim::UnitScript script, bool serial, const unitsim::UnitState& state, bool onePass = false);
@@ -44,10 +46,6 @@ class SimulatedLine {
   void noiseAt(double seconds, std::vector<uint8_t> bytes);
   // The line starts at `seconds` of the script: what the unit sent before never reaches the port.
   void skipTo(double seconds);
-  // A line started late in its script is first heard at `seconds` of it: its clock is set so that
-  // this time stands where the port's clock stands, as no time passed on the line before it began
-  // (a window that read the port before hears no silence the unit never had).
-  void firstHeardAt(double seconds);
   // The line is at rest for `seconds` before the script's time `at` (where it plays on from), as a
   // unit at rest sends it.
   void restBefore(double at, double seconds);
@@ -66,7 +64,6 @@ class SimulatedLine {
   std::optional<ScriptLine> line_;
   std::vector<std::pair<double, std::vector<uint8_t>>> noise_;  // by time
   ArrivalClock::time_point start_{};
-  QDateTime wallStart_;  // the wall clock when the script's clock stood at 0
   int32_t startDay_ = 0, startTime_ = 0;
 };
 
