@@ -5,14 +5,17 @@
 #include "numeric/movement_time.h"
 #include "numeric/person_maths.h"
 #include "numeric/phase_averages.h"
+#include "numeric/reaction_times.h"
 #include "numeric/run_economy.h"
 #include "numeric/sensor_calibration.h"
+#include "numeric/statistics.h"
 #include "tables/sqlite_database.h"
 #include "tables/table_access.h"
 #include "tables/table_messages.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -30,9 +33,11 @@ namespace {
 // level's figures mended, so the next data check does not read them again. A file below the last
 // level has the later levels' figures mended, never an earlier level's a second time.
 // The main file: 1, lifts' and sets' loads, lowering figures, runs' estimated leg lengths; 2,
-// runs' velocities and the mean of tapping tests saved before their end.
+// runs' velocities and the mean of tapping tests saved before their end; 3, the means of tapping
+// and reaction tests worked out on the binary values of their times or summed in binary.
 constexpr int kLoadsOnDecimals = 1;
 constexpr int kRunsAndTappingMeans = 2;
+constexpr int kMeansOnDecimals = 3;
 // The module file: 1, the loads of lifts and sets parked unsaved.
 constexpr int kParkedLoadsOnDecimals = 1;
 
@@ -80,6 +85,45 @@ struct StoredMovement {
   int32_t cycle = 0;
   float dt = 0;
 };
+
+// The mean movement times earlier versions stored, each a sum of doubles divided once over the
+// movements (every row but a start contact): first of the times' binary values, then of the
+// times as listed. Kept here only to recognise figures stored so.
+std::vector<double> earlierMeanMovementTimes(const std::vector<StoredMovement>& rows) {
+  if (rows.size() < 2) return {};
+  double binary = 0, listed = 0;
+  int movements = 0;
+  for (const StoredMovement& row : rows) {
+    if (row.cycle == 0) continue;
+    binary += row.dt;
+    listed += roundedToPlaces(storedDecimal(row.dt), kMovementTimePlaces);
+    ++movements;
+  }
+  if (movements == 0) return {};
+  return {binary / movements, listed / movements};
+}
+
+// A reaction test's mean and sample deviation as earlier versions stored them: the mean a sum of
+// the times' doubles divided once, on their binary values and later on their decimals; the
+// deviation on their binary values. Kept here only to recognise figures stored so.
+struct EarlierReaction {
+  std::vector<float> means;
+  float sd = 0;
+};
+EarlierReaction earlierReaction(const std::vector<float>& times) {
+  if (times.empty()) return {};
+  std::vector<double> binary;
+  double binarySum = 0, decimalSum = 0;
+  for (const float time : times) {
+    binary.push_back(time);
+    binarySum += time;
+    decimalSum += storedDecimal(time);
+  }
+  const auto n = double(times.size());
+  double mean = 0, sd = 0;
+  MeanAndSD(binary, kSampleSD, mean, sd);
+  return {{float(binarySum / n), float(decimalSum / n)}, times.size() < 2 ? 0.0F : float(sd)};
+}
 
 // Field labels of one table's load figures and lowering figures (empty: none in that table).
 struct Fields {
@@ -196,6 +240,45 @@ constexpr Fields kRepetitions{.timeEcc = u"TR2:TIMEECC",
                               .forceEcc = u"TR2:AVGFECC",
                               .powerEcc = u"TR2:AVGPECC"};
 
+// An ended tapping test's mean and a reaction test's mean and deviation, each when it equals bit
+// for bit what an earlier arithmetic gave on the times stored with it; a figure typed since is
+// left.
+bool mendMeans(Mend& mend) {
+  std::map<int32_t, std::vector<StoredMovement>> movements;
+  bool ok = mend.pass(u"FittsPad2", [&movements](Record& r) {
+    movements[r.get<int32_t>(u"FITS2:TESTNO")].push_back({r.get<int32_t>(u"FITS2:HITNO"), r.get<float>(u"FITS2:DTIME")});
+    return false;
+  });
+  ok = ok && mend.pass(u"FittsPad1", [&movements](Record& r) {
+    const auto rows = movements.find(r.get<int32_t>(u"FITS1:TESTNO"));
+    if (rows == movements.end()) return false;
+    const double stored = r.get<double>(u"FITS1:MEANMOVEMENTTIME");
+    const double now = meanMovementTime(rows->second);
+    const std::vector<double> earlier = earlierMeanMovementTimes(rows->second);
+    if (stored == now || std::find(earlier.begin(), earlier.end(), stored) == earlier.end()) return false;
+    r.set(u"FITS1:MEANMOVEMENTTIME", now);
+    return true;
+  });
+  std::map<int32_t, std::vector<float>> trials;  // the times in the order stored
+  ok = ok && mend.pass(u"React2", [&trials](Record& r) {
+    trials[r.get<int32_t>(u"REA2:TESTNO")].push_back(r.get<float>(u"REA2:REACTIONTIME"));
+    return false;
+  });
+  return ok && mend.pass(u"React1", [&trials](Record& r) {
+    const auto rows = trials.find(r.get<int32_t>(u"REA1:TESTNO"));
+    if (rows == trials.end()) return false;
+    const EarlierReaction earlier = earlierReaction(rows->second);
+    const ReactionSummary now = summariseReactionTimes(rows->second);
+    const float mean = r.get<float>(u"REA1:AVERAGETIME"), sd = r.get<float>(u"REA1:STD");
+    const bool meanMended = !sameBits(mean, now.mean) && std::any_of(earlier.means.begin(), earlier.means.end(),
+                                                                       [mean](float e) { return sameBits(mean, e); });
+    const bool sdMended = !sameBits(sd, now.sd) && sameBits(sd, earlier.sd);
+    if (meanMended) r.set(u"REA1:AVERAGETIME", now.mean);
+    if (sdMended) r.set(u"REA1:STD", now.sd);
+    return meanMended || sdMended;
+  });
+}
+
 // The passes of the main file below `level`.
 bool mendMainFile(Mend& mend, int64_t level) {
   bool ok = true;
@@ -258,6 +341,7 @@ bool mendMainFile(Mend& mend, int64_t level) {
       return true;
     });
   }
+  if (level < kMeansOnDecimals) ok = ok && mendMeans(mend);
   return ok;
 }
 
@@ -328,7 +412,7 @@ qint64 mendFile(tables::Database kind, const QString& fileName, int target, Conv
 }  // namespace
 
 qint64 mendEarlierFigures(ConversionView& view, QStringList& problems) {
-  qint64 mended = mendFile(tables::Database::Main, tables::Databases::mainFile(), kRunsAndTappingMeans, view, problems,
+  qint64 mended = mendFile(tables::Database::Main, tables::Databases::mainFile(), kMeansOnDecimals, view, problems,
                            [](Mend& mend, int64_t level) { return mendMainFile(mend, level); });
   mended += mendFile(tables::Database::Module, tables::Databases::moduleFile(), kParkedLoadsOnDecimals, view, problems,
                      [](Mend& mend, int64_t) {

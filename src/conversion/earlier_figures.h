@@ -10,7 +10,9 @@
 // since, or a load typed in pounds (its unit is not stored), is left as it is. Lifts and endurance
 // sets parked unsaved in the module file are mended on the same rule, on the person's weight and
 // the exercise's share in the registers. A tapping test saved before its end stored a mean
-// movement time of 0 beside its rows; it gets the mean of the movements it lists.
+// movement time of 0 beside its rows; it gets the mean of the movements it lists. An ended tapping
+// test's mean and a reaction test's mean and deviation, sums of doubles, are mended to the exact
+// mean of their stored times on the same rule.
 #pragma once
 #include <QStringList>
 

@@ -4,9 +4,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/decimal_rounding.h"
 #include "numeric/number_text.h"
-#include "numeric/statistics.h"
 #include "platform/sound_cues.h"
 
 namespace kinovar::field_test {
@@ -126,9 +124,7 @@ void ReactionTest::endRun() {
     calibrating_ = false;
   } else {
     info_ = ReactionInfo::Finished;
-    double sum = 0;
-    for (const ReactionRow& row : rows_) sum += storedDecimal(row.time);  // as every list reads them
-    average_ = rows_.empty() ? 0.0F : float(sum / double(rows_.size()));
+    average_ = summariseReactionTimes(rows_).mean;  // as the report works it out
     averageText_ = FormatByMagnitude(average_);
     finished_ = true;
   }
@@ -173,12 +169,10 @@ double ReactionTest::calibrationLatency() const {
 }
 
 ReactionSummary summariseReactionTimes(const std::vector<ReactionRow>& rows) {
-  std::vector<double> times;
+  std::vector<float> times;
   times.reserve(rows.size());
-  for (const ReactionRow& row : rows) times.push_back(storedDecimal(row.time));
-  double mean = 0, sd = 0;
-  MeanAndSD(times, kSampleSD, mean, sd);
-  return {float(mean), rows.size() < 2 ? 0.0F : float(sd)};
+  for (const ReactionRow& row : rows) times.push_back(row.time);
+  return kinovar::summariseReactionTimes(times);
 }
 
 }  // namespace kinovar::field_test

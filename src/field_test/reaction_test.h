@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "numeric/reaction_times.h"
+
 namespace kinovar::field_test {
 
 // The high-resolution stopwatch.
@@ -110,12 +112,7 @@ class ReactionTest {
   ReactionInfo info_ = ReactionInfo::None;
 };
 
-// Mean and sample standard deviation of the trials' times (numeric's MeanAndSD, kind 2), as the
-// reaction report works them out; the deviation is 0 below two trials.
-struct ReactionSummary {
-  float mean = 0;
-  float sd = 0;
-};
+// The mean and deviation of the trials' times (numeric's summariseReactionTimes).
 ReactionSummary summariseReactionTimes(const std::vector<ReactionRow>& rows);
 
 }  // namespace kinovar::field_test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/decimal_mean.h"
+
 namespace kinovar {
 
 namespace {
@@ -26,10 +28,8 @@ double squaredDeviations(std::span<const T> values) {
 }  // namespace
 
 void MeanAndSD(std::span<const double> values, int32_t kind, double& mean, double& sd) {
-  double sum = 0;
-  for (double x : values) sum += x;
   const double n = double(values.size());
-  mean = values.empty() ? 0.0 : sum / n;
+  mean = meanOfDecimals(values);
   if (kind == kPopulationSD && values.size() >= 1)
     sd = std::sqrt(squaredDeviations(values) / n);
   else if (kind == kSampleSD && values.size() >= 2)

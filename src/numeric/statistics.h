@@ -9,7 +9,8 @@ namespace kinovar {
 inline constexpr int32_t kPopulationSD = 1;  // divide by n
 inline constexpr int32_t kSampleSD = 2;      // divide by n - 1
 
-// Mean of the values (0 for none) into `mean`. The standard deviation goes into `sd` only when
+// Mean of the values (0 for none) into `mean`, each the decimal it was stored or listed as,
+// worked out exactly (meanOfDecimals). The standard deviation goes into `sd` only when
 // it exists for the kind: population with at least one value, sample with at least two;
 // otherwise `sd` keeps what it held.
 void MeanAndSD(std::span<const double> values, int32_t kind, double& mean, double& sd);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/decimal_rounding.h"
+#include "numeric/decimal_mean.h"
 #include "platform/program_folder.h"
 #include "report/picture_fit.h"
 
@@ -60,6 +61,7 @@ void BandPlacer::Accumulator::add(const QVariant& value) {
   minimum = count ? std::min(minimum, v) : v;
   maximum = count ? std::max(maximum, v) : v;
   sum += v;
+  if (function == FigureFunction::Average) values.push_back(v);
   ++count;
 }
 
@@ -67,7 +69,7 @@ double BandPlacer::Accumulator::result() const {
   switch (function) {
     case FigureFunction::Count: return double(count);
     case FigureFunction::Sum: return sum;
-    case FigureFunction::Average: return count ? sum / double(count) : 0;
+    case FigureFunction::Average: return meanOfDecimals(values);
     case FigureFunction::Minimum: return minimum;
     case FigureFunction::Maximum: return maximum;
   }

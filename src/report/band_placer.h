@@ -62,8 +62,12 @@ class BandPlacer {
     int groupLevel = 0;
     qint64 count = 0;
     double sum = 0, minimum = 0, maximum = 0;
+    std::vector<double> values;  // an average's, worked out exactly on their decimals
 
-    void reset() { count = 0, sum = minimum = maximum = 0; }
+    void reset() {
+      count = 0, sum = minimum = maximum = 0;
+      values.clear();
+    }
     void add(const QVariant& value);
     double result() const;
   };

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "core/decimal_rounding.h"
+#include "numeric/decimal_mean.h"
 #include "reports_field_rehab/spin_report_sets.h"
 #include "tables/table_access.h"
 
@@ -28,7 +29,7 @@ std::optional<float> ReduceSetReps(const std::vector<float>& stored, const SpinL
     const double average = rest != 0 ? rest / double(n - 1) : best;
     const double above = (best - average) * 100 / average;  // NaN or infinite where it cannot be worked out
     if (std::isfinite(above) && !(above > rule.removeAbove))
-      return float(std::accumulate(first, first + ptrdiff_t(n), 0.0) / double(n));
+      return float(meanOfDecimals(std::span<const double>(first, n)));
     ++first;  // the outlier goes, and the next best is tried
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/decimal_rounding.h"
+#include "numeric/decimal_mean.h"
 #include "report_selection/work_table_write.h"
 #include "tables/record.h"
 #include "tables/table_access.h"
@@ -84,8 +85,7 @@ SprintColumns sprintColumns(const std::vector<const SprintListRow*>& marked, con
         distances.push_back(split.distance);
   }
   std::sort(distances.begin(), distances.end());
-  std::vector<double> sums(distances.size(), 0.0);
-  std::vector<int> counts(distances.size(), 0);
+  std::vector<std::vector<double>> times(distances.size());  // per distance, as the decimals stored
   for (const SprintListRow* test : marked) {
     auto found = splits.find(test->testNo);
     if (found == splits.end() || found->second.empty()) continue;
@@ -95,15 +95,15 @@ SprintColumns sprintColumns(const std::vector<const SprintListRow*>& marked, con
       for (const SprintSplit& split : found->second)
         if (split.distance == distances[k]) {
           row.times[k] = split.time;
-          sums[k] += storedDecimal(split.time);  // the decimals stored: a mean on a half rounds as it reads
-          ++counts[k];
+          times[k].push_back(storedDecimal(split.time));
           any = true;
           break;
         }
     if (any) columns.rows.push_back(std::move(row));
   }
   columns.means.resize(distances.size());
-  for (size_t k = 0; k < distances.size(); ++k) columns.means[k] = counts[k] ? float(sums[k] / counts[k]) : 0.0F;
+  // Worked out exactly on the decimals stored: a mean on a half rounds as it reads.
+  for (size_t k = 0; k < distances.size(); ++k) columns.means[k] = float(meanOfDecimals(times[k]));
   return columns;
 }
 

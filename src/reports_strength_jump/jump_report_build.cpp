@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/decimal_rounding.h"
+#include "numeric/decimal_mean.h"
 #include "numeric/feedback_target.h"
 #include "numeric/number_text.h"
 #include "numeric/person_maths.h"
@@ -430,18 +431,16 @@ class Builder {
             feedbackTarget(test.get<double>(u"JUMP1:FEEDBACKBASE"), test.get<double>(u"JUMP1:FEEDBACKPERCENT")));
     const int noOfJumps = test.get<uint16_t>(u"JUMP1:NOOFJUMPS");
     const Record kept = row;
-    double sum = 0;  // in double: a long series' sum outgrows the stored field
-    int count = 0;
+    std::vector<double> heights;
     bool ok = true;
     for (int n = 1; n <= noOfJumps && ok; ++n) {
       const std::optional<CopiedJump> jump = copyJump(jumps, trial.testNo, n, ok);
       if (!jump) break;
-      sum += roundedToPlaces(storedDecimal(jump->hcg), 2);  // the heights with the places the report prints
-      ++count;
+      heights.push_back(roundedToPlaces(storedDecimal(jump->hcg), 2));  // the heights with the places the report prints
     }
     if (!ok) return false;
     row = kept;
-    row.set(u"JMPR3A:AVGHCG", count ? sum / count : 0.0);
+    row.set(u"JMPR3A:AVGHCG", meanOfDecimals(heights));
     return rep.insert(Prompting::Silent);
   }
 

@@ -209,6 +209,84 @@ TEST_F(EarlierFiguresTest, ATappingTestSavedBeforeItsEndGetsTheMeanOfItsListedMo
   }
 }
 
+// Ended tapping tests and reaction tests stored their means summed as doubles: on the times'
+// binary values (0.67, 0.97999907, 0.5 and 0.5 s gave 0.6624998, shown 0.662, where the listed
+// times give 0.6625), or on the listed times with the sum drifting below a half (twenty
+// movements of 0.26 s and one 0.27 s gave 0.26049999999999984, shown 0.260). Each is mended to
+// the mean of the times as listed; a figure that no earlier arithmetic gave (typed) is left.
+TEST_F(EarlierFiguresTest, MeansSummedInBinaryAreMendedAndTypedOnesLeft) {
+  struct Tapping {
+    int testNo;
+    std::vector<float> times;  // a first time of cycle 0 is the start contact of a reciprocal test
+    int firstCycle;
+    double stored;
+    double expected;
+  };
+  std::vector<float> twenty(19, 0.26F);
+  twenty.insert(twenty.begin(), 0.0F);
+  twenty.push_back(0.27F);
+  const std::vector<float> listed{0.0F, 0.67F, 0.97999907F, 0.5F, 0.5F};
+  const Tapping tappings[] = {
+      {1, listed, 0, 0.66249977052211761, 0.6625},
+      {2, twenty, 0, 0.26049999999999984, 0.2605},
+      // A discrete test has no start contact; 1.84 / 3 held to fifteen digits.
+      {3, {0.37F, 0.49000001F, 0.98F}, 1, 0.61333334445953369, 0.613333333333333},
+      {4, listed, 0, 0.662, 0.662},
+  };
+  for (const Tapping& c : tappings) {
+    put("FittsPad1", [&](Record& r) {
+      r.set(u"FITS1:TESTNO", c.testNo);
+      r.set(u"FITS1:TESTTYPE", int32_t(c.firstCycle == 0 ? 1 : 3));
+      r.set(u"FITS1:MEANMOVEMENTTIME", c.stored);
+    });
+    for (size_t i = 0; i < c.times.size(); ++i)
+      put("FittsPad2", [&](Record& r) {
+        r.set(u"FITS2:TESTNO", c.testNo);
+        r.set(u"FITS2:HITNO", int32_t(i) + c.firstCycle);
+        r.set(u"FITS2:DTIME", c.times[i]);
+      });
+  }
+  // 0.1, 0.1079 and 0.2345 s: the times' binary values gave a mean of 0.147466674 and a deviation
+  // of 0.0754765123; their decimals give 0.14746666 and 0.0754765049.
+  struct Reaction {
+    int testNo;
+    float mean, sd;
+    float expectedMean, expectedSd;
+  };
+  const Reaction reactions[] = {{10, 0.147466674F, 0.0754765123F, 0.14746666F, 0.0754765049F},
+                                {11, 0.1475F, 0.0755F, 0.1475F, 0.0755F}};
+  for (const Reaction& c : reactions) {
+    put("React1", [&](Record& r) {
+      r.set(u"REA1:TESTNO", c.testNo);
+      r.set(u"REA1:NOOFRUNS", int32_t(3));
+      r.set(u"REA1:AVERAGETIME", c.mean);
+      r.set(u"REA1:STD", c.sd);
+    });
+    const float times[] = {0.1F, 0.1079F, 0.2345F};
+    for (int i = 0; i < 3; ++i)
+      put("React2", [&](Record& r) {
+        r.set(u"REA2:TESTNO", c.testNo);
+        r.set(u"REA2:TRIALNO", int32_t(i + 1));
+        r.set(u"REA2:REACTIONTIME", times[i]);
+      });
+  }
+  tables::SqliteDatabase* db = tables::Databases::forKind(tables::Database::Main, {}, nullptr);
+  ASSERT_TRUE(db->exec("PRAGMA user_version = 2"));  // mended before: only the later passes run
+
+  ASSERT_TRUE(run().succeeded());
+
+  for (const Tapping& c : tappings) {
+    const double stored = only("FittsPad1", u"FITS1:TESTNO", c.testNo).get<double>(u"FITS1:MEANMOVEMENTTIME");
+    EXPECT_EQ(stored, c.expected) << c.testNo;
+  }
+  for (const Reaction& c : reactions) {
+    const Record r = only("React1", u"REA1:TESTNO", c.testNo);
+    EXPECT_TRUE(sameBits(r.get<float>(u"REA1:AVERAGETIME"), c.expectedMean)) << c.testNo << " " << r.get<float>(u"REA1:AVERAGETIME");
+    EXPECT_TRUE(sameBits(r.get<float>(u"REA1:STD"), c.expectedSd)) << c.testNo << " " << r.get<float>(u"REA1:STD");
+  }
+  EXPECT_EQ(dataLevel(), 3);
+}
+
 // Lifts and a set parked unsaved by an earlier version keep the load it worked out on the
 // weight's binary value, and a resume and save would store it: a load parked in kilograms that
 // equals bit for bit the earlier arithmetic on the person's weight is mended; one typed, one
@@ -287,7 +365,7 @@ TEST_F(EarlierFiguresTest, AFileMendedBeforeHasOnlyTheLaterFiguresMended) {
 
   expectFigures(only("TESTDATA", u"TES:TESTNO", 1), "TES:", kEarlierLoad, kShort.earlier);
   EXPECT_TRUE(sameBits(only("RunAnalyse1", u"RUN1:TESTNO", 1).get<float>(u"RUN1:AVGVEL"), 1.625F));
-  EXPECT_EQ(dataLevel(), 2);
+  EXPECT_EQ(dataLevel(), 3);
 }
 
 // The file is marked once mended: the next data check reads nothing, so a lift stored with those

@@ -115,6 +115,24 @@ TEST_F(RunAnalysisLogic, StatisticsAndTheModelAtTheEnd) {
   EXPECT_EQ(run.runner().person, 7);
 }
 
+// Twenty contacts, nineteen of 0.26 s and one of 0.27 s, average 0.2605 s, shown 0.261: the mean
+// is worked out on the times' decimals and rounded once (a sum of their doubles gave
+// 0.26049999999999984, shown 0.260).
+TEST_F(RunAnalysisLogic, TheMeanContactTimeOfManyContactsOnAHalfRoundsAsItsDecimalReads) {
+  double at = 1.0;
+  run.onEvent({Kind::Contact, usb(at), 0}, EventClock::Usb);
+  for (int i = 0; i < 20; ++i) {
+    at += i == 19 ? 0.27 : 0.26;
+    run.onEvent({Kind::Release, usb(at), 0}, EventClock::Usb);
+    at += 0.1;
+    run.onEvent({Kind::Contact, usb(at), 0}, EventClock::Usb);
+  }
+  EXPECT_TRUE(play({{Kind::Photocell, at + 1}, {Kind::Photocell, at + 4}}));
+  ASSERT_EQ(run.rows().size(), 40U);
+  EXPECT_EQ(run.figures().atc, 0.2605);
+  EXPECT_EQ(roundedToPlaces(run.figures().atc, 3), 0.261);
+}
+
 // The velocity is worked out on the distance as typed and the run time as timed, decimals whose
 // reals lie off them: a half at two places is shown rounded up. The model keeps the velocity as a
 // 4-byte real, so each row is one where the binary input still shows after that: 1.05 m (held as

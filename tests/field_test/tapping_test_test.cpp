@@ -324,19 +324,26 @@ TEST_F(TappingRules, TheMeanMovementTimeLeavesOutTheStartOfAReciprocalTest) {
 }
 
 // Movement times whose mean is a half of its third place: worked out on the times as listed and
-// rounded once, wherever the clock's reals leave them.
+// rounded once, wherever the clock's reals leave them, and however many movements are summed.
 TEST_F(TappingRules, TheMeanMovementTimeIsWorkedOutOnTheTimesAsListed) {
+  const auto times = [](int count, int apart, int last) {
+    std::vector<int> frames(size_t(count), apart);
+    frames.push_back(last);
+    return frames;
+  };
   struct Row {
-    std::array<int, 4> frames;  // between the touches
-    double mean;                // rounded once to three places
+    std::vector<int> frames;  // between the touches
+    double mean;              // rounded once to three places
   } rows[] = {
       {{67, 98, 50, 50}, 0.663},  // 0.6625
       {{66, 97, 49, 49}, 0.653},  // 0.6525
       {{20, 30, 40, 55}, 0.363},  // 0.3625
       {{97, 98, 99, 91}, 0.963},  // 0.9625
+      {times(19, 26, 27), 0.261},  // 5.21 s over 20: 0.2605 (a sum of doubles gave 0.26049999999999984)
+      {times(27, 26, 33), 0.263},  // 7.35 s over 28: 0.2625
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::Message() << row.frames[0] << ", " << row.frames[1] << ", " << row.frames[2] << ", " << row.frames[3]);
+    SCOPED_TRACE(::testing::PrintToString(row.frames));
     test.ResetFittsTest();
     test.chooseType(3);  // RC3
     test.limits.duration = 60;
@@ -349,6 +356,7 @@ TEST_F(TappingRules, TheMeanMovementTimeIsWorkedOutOnTheTimesAsListed) {
     }
     test.FinishFittsTest();
     EXPECT_EQ(roundedToPlaces(test.meanTime(), 3), row.mean);
+    EXPECT_EQ(test.listedMeanTime(), test.meanTime());  // the save stores what the window shows
   }
 }
 

@@ -104,6 +104,18 @@ ReportLayout figuresLayout() {
   return layout;
 }
 
+// A group's average on a half of its printed places prints rounded up: nineteen values of 0.26 and
+// one of 0.27 average 0.2605, printed 0.261 (a sum of their doubles gave 0.26049999999999984).
+TEST(ReportBuilder, AnAverageOnAHalfIsWorkedOutOnTheDecimals) {
+  std::vector<FixtureRow> rows;
+  for (int i = 1; i <= 20; ++i) rows.push_back({QStringLiteral("A"), QStringLiteral("A%1").arg(i), i == 20 ? 0.27 : 0.26});
+  const ReportDocument document = buildOnA4(figuresLayout(), rows);
+  QStringList texts;
+  for (const ReportPage& page : document.pages) texts << page.texts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("0.261"))) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("0.260")));
+}
+
 TEST(ReportBuilder, FiguresOverGroupsPagesAndSoFar) {
   std::vector<FixtureRow> rows;
   addRows(rows, QStringLiteral("A"), 30, 1.5);

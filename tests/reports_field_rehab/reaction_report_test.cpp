@@ -140,6 +140,23 @@ TEST_F(ReactionReportTest, AMeanOnAHalfRoundsAsItsDecimalReads) {
   EXPECT_EQ(checkedByOpenpyxl(files[0], expected, home.root()), QString());
 }
 
+// Forty-eight trials whose times sum to 9.48 s average 0.1975 s, shown 0.198: summed exactly and
+// divided once (a sum of their doubles gave 0.1974999999999999, shown 0.197).
+TEST_F(ReactionReportTest, AMeanOfManyTrialsOnAHalfRoundsAsItsDecimalReads) {
+  const int tenThousandths[] = {2162, 2135, 2215, 1990, 2262, 1706, 2204, 2076, 2138, 1951, 2200, 2293,
+                                1920, 1811, 1975, 1614, 1585, 1610, 1826, 1778, 1804, 2124, 1611, 1674,
+                                2242, 2073, 1647, 2108, 2122, 1730, 2176, 2252, 1996, 1757, 2158, 1721,
+                                2215, 2178, 1621, 2081, 1936, 1543, 2195, 2120, 2137, 2176, 2037, 1915};
+  std::vector<double> times;
+  for (const int units : tenThousandths) times.push_back(units / 10000.0);
+  const int stored = storeReactionTest({.person = person(t("Ann")), .times = times});
+  const ReactionStatistics read = ReactionTrialStatistics(stored);
+  EXPECT_EQ(read.count, 48);
+  EXPECT_EQ(read.mean, 0.1975);
+  EXPECT_EQ(roundedToPlaces(read.mean, 3), 0.198);
+  EXPECT_EQ(roundedToPlaces(storedDecimal(listAll().front().averageTime), 3), 0.198);
+}
+
 TEST_F(ReactionReportTest, BuildWritesTheMarkedTestsInListOrderWithEachTestsOwnFigures) {
   const int p = person(t("Quick, Qu"));
   const int spread = storeReactionTest({.person = p, .failures = 2, .times = {0.200, 0.250, 0.300}});
