@@ -51,7 +51,7 @@ int64_t roundedQuotient(int64_t numerator, int64_t denominator) {
   return up ? whole + (numerator < 0 ? -1 : 1) : whole;
 }
 
-std::optional<double> exactMean(std::span<const double> values) {
+std::optional<double> exactMean(std::span<const double> values, int64_t n) {
   std::vector<int> places(values.size());
   int finest = 0;
   for (size_t i = 0; i < values.size(); ++i) {
@@ -65,7 +65,6 @@ std::optional<double> exactMean(std::span<const double> values) {
     const std::optional<int64_t> units = scaled(int64_t(roundedScaled(values[i], places[i])), finest - places[i]);
     if (!units || __builtin_add_overflow(sum, *units, &sum)) return std::nullopt;
   }
-  const auto n = int64_t(values.size());
   // As many more places as the quotient can be held whole with, but at least kMorePlaces.
   int more = kMorePlaces;
   std::optional<int64_t> numerator = scaled(sum, more);
@@ -84,12 +83,14 @@ std::optional<double> exactMean(std::span<const double> values) {
 
 }  // namespace
 
-double meanOfDecimals(std::span<const double> values) {
-  if (values.empty()) return 0;
-  if (const std::optional<double> exact = exactMean(values)) return *exact;
+double meanOfDecimals(std::span<const double> values) { return meanOfDecimals(values, int64_t(values.size())); }
+
+double meanOfDecimals(std::span<const double> values, int64_t count) {
+  if (count <= 0) return 0;
+  if (const std::optional<double> exact = exactMean(values, count)) return *exact;
   double sum = 0;
   for (double value : values) sum += value;
-  return sum / double(values.size());
+  return sum / double(count);
 }
 
 }  // namespace kinovar

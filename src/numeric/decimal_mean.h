@@ -2,6 +2,7 @@
 // prints of measured or typed figures: a tapping test's movement times, a run's contact and flight
 // times, a reaction test's trials, a report's mean jump height or repetition.
 #pragma once
+#include <cstdint>
 #include <span>
 
 namespace kinovar {
@@ -16,5 +17,9 @@ namespace kinovar {
 // Values too large or too fine to be held as whole numbers (and infinities, NaNs) are averaged
 // as doubles.
 double meanOfDecimals(std::span<const double> values);
+// The same exact sum over `count` (0 for a count of 0): a mean whose count is kept apart from the
+// values it sums, as a report's average over the rows that hold a figure (a row without one holds 0
+// and is left out of `values` or adds nothing).
+double meanOfDecimals(std::span<const double> values, int64_t count);
 
 }  // namespace kinovar

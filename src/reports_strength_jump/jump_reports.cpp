@@ -1,8 +1,11 @@
 #include "reports_strength_jump/jump_reports.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/latin1.h"
+#include "numeric/decimal_mean.h"
 #include "report/row_source.h"
 #include "reports_strength_jump/jump_codes.h"
 #include "shell/global_data.h"
@@ -112,23 +115,21 @@ ReportLayout testsLayout(const char* title, bool rebound) {
 }  // namespace
 
 JumpSummaryAverages summaryAverages(const JumpSummaryCounts& counts) {
-  double sj = 0, cmj = 0, cmjAs = 0, ljBw = 0, ljBw2 = 0, ft = 0;
+  // The heights as the table keeps them (decimals of one place), summed exactly over the count of
+  // rows that hold each jump: a row without it holds 0.
+  std::vector<double> sj, cmj, cmjAs, ljBw, ljBw2, ft;
   tables::TableAccess& rows = tables::TableAccess::of(u"JumpRep1");
   if (rows.open()) {
     rows.scan([&](tables::Record& r) {
-      sj += r.get<double>(u"JMPR1:HCGSJ");
-      cmj += r.get<double>(u"JMPR1:HCGCMJ");
-      cmjAs += r.get<double>(u"JMPR1:HCGCMJAS");
-      ljBw += r.get<double>(u"JMPR1:HCGLJBW");
-      ljBw2 += r.get<double>(u"JMPR1:HCGLJBW2");
-      ft += r.get<double>(u"JMPR1:FT");
+      for (auto [values, field] : {std::pair{&sj, u"JMPR1:HCGSJ"}, {&cmj, u"JMPR1:HCGCMJ"}, {&cmjAs, u"JMPR1:HCGCMJAS"},
+                                   {&ljBw, u"JMPR1:HCGLJBW"}, {&ljBw2, u"JMPR1:HCGLJBW2"}, {&ft, u"JMPR1:FT"}})
+        if (const double value = r.get<double>(field); value != 0) values->push_back(value);
       return true;
     });
     rows.close();
   }
-  const auto mean = [](double sum, int count) { return count ? sum / count : 0.0; };
-  return {mean(sj, counts.sj),     mean(cmj, counts.cmj),     mean(cmjAs, counts.cmjAs),
-          mean(ljBw, counts.ljBw), mean(ljBw2, counts.ljBw2), mean(ft, counts.ft)};
+  return {meanOfDecimals(sj, counts.sj),       meanOfDecimals(cmj, counts.cmj),     meanOfDecimals(cmjAs, counts.cmjAs),
+          meanOfDecimals(ljBw, counts.ljBw), meanOfDecimals(ljBw2, counts.ljBw2), meanOfDecimals(ft, counts.ft)};
 }
 
 ReportLayout jumpSummaryLayout(const JumpSummaryAverages& averages) {

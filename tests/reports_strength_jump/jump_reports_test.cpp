@@ -60,6 +60,18 @@ TEST_F(JumpReportsTest, TheSummaryAveragesEachColumnOverItsNonZeroValues) {
   EXPECT_TRUE(average.simplified().startsWith(t("32.0 40.0 0.0 0.0 0.0 0"))) << average.toStdString();
 }
 
+// The heights are summed as the decimals they are: 10.1 and 10.2 average the double nearest 10.15,
+// printed 10.2 (their doubles' sum over 2 is 10.149999999999999, below the half).
+TEST_F(JumpReportsTest, AnAverageOnAHalfIsWorkedOutOnTheDecimals) {
+  const int a = person(t("Anna"));
+  const int b = person(t("Bert"));
+  storeSingleJump({.person = a, .type = 1, .date = kDay, .time = k9h, .hcg = 10.1f, .age = 0});
+  storeSingleJump({.person = b, .type = 1, .date = kDay, .time = k9h, .hcg = 10.2f, .age = 0});
+  const QString average = print(JumpReportKind::SingleJumps).section(t("Average"), 1);
+  EXPECT_TRUE(average.simplified().startsWith(t("10.2 "))) << average.toStdString();
+  EXPECT_EQ(summaryAverages({.sj = 2}).sj, 10.15);
+}
+
 TEST_F(JumpReportsTest, ANegativeElasticShareKeepsItsSign) {
   const int a = person(t("Anna"));
   storeSingleJump({.person = a, .type = 1, .date = kDay, .time = k9h, .hcg = 33.0f});
