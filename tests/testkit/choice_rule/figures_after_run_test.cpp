@@ -11,14 +11,16 @@
 // (kCounts) or is a real the window shows whole (kShownWhole); a zero is placed by no field every
 // record left at zero, and a label's zero only by a worked figure or kZeros.
 // Some inputs make figures on halves of their last place, as 4-byte reals that lie just below the
-// half: the reaction test's answers (0.2065 s); the person's body weight (50.5 kg) with the
-// exercises' share of it (70 %), which make the share 35.35 kg and a lift's load with the external
-// 0.5 kg 35.85 kg; the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that
-// puts a pull's work and another's power just below a half. The families that show loads are
-// played in pounds too, where every load shown is a stored kilogram figure converted (or a share
-// worked out in pounds) and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below
-// its half. A tapping test and a rebound test are ended within their play, so their means are
-// worked out and read.
+// half: the reaction test's answers (0.2065 s); the person's body weight (47.8 kg, whose 4-byte
+// real lies below it) with the exercises' share of it (75 %), which make the share 35.85 kg and a
+// lift's load with the external 0.5 kg 36.35 kg (a share worked on the weight's real shows 35.8);
+// the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that puts a pull's
+// work and another's power just below a half. The families that show loads are played in pounds
+// too, where every load shown is a stored kilogram figure converted (or a share worked out in
+// pounds) and rounded once, with two persons (kWeightsInPounds). Other families are played with
+// scripts of the check's own whose measurements lie just below a half of the places shown
+// (kPlaysOnHalves). A tapping test and a rebound test are ended within their play, so their means
+// are worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -399,6 +401,32 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
   return worked;
 }
 
+// Rows played here with a script of their own, whose measurements put figures just below a half
+// of the places shown (each script says which): a figure rounded twice then shows a unit high.
+struct PlayOnHalves {
+  const char* script;
+  double duration;
+};
+const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
+    {"MatSingleJumps", {"halves_jump_singles.txt", 7.0}},
+    {"MatSingleJumpsSerial", {"halves_jump_singles.txt", 7.0}},
+    {"MatReboundTest", {"halves_rebound.txt", 5.5}},
+};
+
+// The person's body weight and the share of it the exercises add to a load.
+struct BodyLoad {
+  double kilograms;
+  double percent;
+};
+// 75 % of 47.8 kg is the half 35.85 kg, whose 4-byte real lies below it as the weight's does.
+void PrintTo(const BodyLoad& load, std::ostream* os) { *os << load.kilograms << " kg at " << load.percent << " %"; }
+constexpr BodyLoad kWeightInKilograms{47.8, 75.0};
+// In pounds: 65 % of 114.2 kg is 163.6499923 lb, whose nearest 4-byte real reads as the half; 91 %
+// of 69.808 kg (153.9 lb as typed, kept to the gram) is 140.0500011 lb, just above a half, which
+// the weight's 4-byte real (69.8079987) puts below it, at 140.0499984 lb. No whole percent up to
+// 100 of a weight of one place in kilograms gives such a share.
+const std::vector<BodyLoad> kWeightsInPounds = {{114.2, 65.0}, {69.808, 91.0}};
+
 class FiguresAfterRunCheck : public ChoicePlay {
  protected:
   void TearDown() override {
@@ -408,7 +436,7 @@ class FiguresAfterRunCheck : public ChoicePlay {
     glo().loadUnitText = keptLoadUnitText_;
   }
   // Plays the row, saves, and checks every figure shown against the stored values.
-  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds);
+  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, const BodyLoad& load, bool pounds);
   // A figure shown, where it was shown, read back with a point.
   struct Shown {
     QString where, name;
@@ -438,18 +466,25 @@ class FiguresAfterRunCheck : public ChoicePlay {
   }
 
  private:
+  ChoiceRow played_;  // the row as played, with a script of the check's own
   int16_t keptLoadUnit_ = glo().loadUnit;
   QString keptLoadUnitText_ = glo().loadUnitText;
 };
 
-void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds) {
+void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sign, const BodyLoad& load, bool pounds) {
   setFieldDecimalSign(sign);
+  played_ = given;
+  if (const auto own = kPlaysOnHalves.find(given.name); own != kPlaysOnHalves.end()) {
+    played_.script = own->second.script;
+    played_.duration = own->second.duration;
+  }
+  const ChoiceRow& r = played_;
   const QString procedure = QString::fromLatin1(r.procedure);
   if (pounds) {
     glo().loadUnit = kLoadUnitPounds;
     glo().loadUnitText = QStringLiteral("lb");
   }
-  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb; and
+  // The person's weight and the exercises' share of it (BodyLoad), and the flywheels' inertia
   // the flywheels' inertia (kWheelInertia).
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
@@ -457,7 +492,7 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
     machines.setOrder(nullptr);
     while (machines.next())
       if (const int32_t type = machines.record().get<int32_t>(u"MAC:MACHINETYPE"); type == 1 || type == 3) {
-        if (type == 1) machines.record().set(u"MAC:BODYWEIGHTPERCENT", pounds ? 65.0 : 70.0);
+        if (type == 1) machines.record().set(u"MAC:BODYWEIGHTPERCENT", load.percent);
         else machines.record().set(u"MAC:INERTIAOFWHEEL", kWheelInertia);
         ASSERT_TRUE(machines.update(tables::Prompting::Silent));
       }
@@ -467,7 +502,7 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   if (HasFatalFailure()) return;
   const std::map<QString, int> before = recordTexts();
   reactionAnswer = 0.2065;
-  annWeight = pounds ? 114.2 : 50.5;
+  annWeight = load.kilograms;
   openRow(r);
   if (HasFatalFailure()) return;
   // A tapping test works out its mean movement time at its end: the play ends it within its
@@ -479,9 +514,10 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
       ASSERT_TRUE(box) << limit;
       box->setValue(3);
     }
-  // The rebound test ends at the first landing after its set time: one second ends it within the
-  // script, so its means are worked out and read.
-  if (r.family == "TestJump/rebound") as<jump_windows::JumpTestWindow>().test().setReboundDuration(1.0);
+  // The rebound test ends at the first landing after its set time: three seconds end it within its
+  // script after five rebound jumps, so its means and its stiffness (of three of the first five)
+  // are worked out and read.
+  if (r.family == "TestJump/rebound") as<jump_windows::JumpTestWindow>().test().setReboundDuration(3.0);
   if (r.start) r.start(*this);
   playTo(r.duration);
   QApplication::processEvents();
@@ -575,14 +611,14 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
 class FiguresAfterRun : public FiguresAfterRunCheck, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {};
 
 TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
-  checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), false);
+  checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), kWeightInKilograms, false);
 }
 
 // The families whose windows show loads, with the load unit set to pounds.
-class FiguresAfterRunInPounds : public FiguresAfterRunCheck, public ::testing::WithParamInterface<ChoiceRow> {};
+class FiguresAfterRunInPounds : public FiguresAfterRunCheck, public ::testing::WithParamInterface<std::tuple<ChoiceRow, BodyLoad>> {};
 
 TEST_P(FiguresAfterRunInPounds, EveryLoadShownInPoundsIsTheStoredValueConvertedAndRoundedOnce) {
-  checkAfterRun(GetParam(), DecimalSign::Point, true);
+  checkAfterRun(std::get<0>(GetParam()), DecimalSign::Point, std::get<1>(GetParam()), true);
 }
 
 std::vector<ChoiceRow> rowsShowingLoads() {
@@ -598,8 +634,13 @@ INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun,
                          [](const auto& row) {
                            return std::get<0>(row.param).name + (std::get<1>(row.param) == DecimalSign::Comma ? "DecimalComma" : "DecimalPoint");
                          });
-INSTANTIATE_TEST_SUITE_P(LoadFamilies, FiguresAfterRunInPounds, ::testing::ValuesIn(rowsShowingLoads()),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(LoadFamilies, FiguresAfterRunInPounds,
+                         ::testing::Combine(::testing::ValuesIn(rowsShowingLoads()), ::testing::ValuesIn(kWeightsInPounds)),
+                         [](const auto& row) {
+                           const BodyLoad& load = std::get<1>(row.param);
+                           return std::get<0>(row.param).name + "Weight" + std::to_string(std::lround(load.kilograms * 1000)) + "g" +
+                                  std::to_string(int(load.percent)) + "Percent";
+                         });
 
 }  // namespace
 }  // namespace kinovar::choice_rule
