@@ -194,7 +194,8 @@ Exact exact(const std::string& digits) {
   if (negative) x.n = -x.n;
   return x;
 }
-Exact operator+(Exact a, Exact b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
+// Decimals of the same places add without growing the denominator: a long sum stays within 128 bits.
+Exact operator+(Exact a, Exact b) { return a.d == b.d ? Exact{a.n + b.n, a.d} : Exact{a.n * b.d + b.n * a.d, a.d * b.d}; }
 Exact operator*(Exact a, Exact b) { return {a.n * b.n, a.d * b.d}; }
 Exact operator/(Exact a, Exact b) { return b.n < 0 ? Exact{-a.n * b.d, a.d * -b.n} : Exact{a.n * b.d, a.d * b.n}; }
 std::string digitsOf(Exact x) {
@@ -406,11 +407,13 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
 struct PlayOnHalves {
   const char* script;
   double duration;
+  int tappingEnd = 3;  // the cycles or seconds that end a tapping test, as its type ends
 };
 const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"MatSingleJumps", {"halves_jump_singles.txt", 7.0}},
     {"MatSingleJumpsSerial", {"halves_jump_singles.txt", 7.0}},
     {"MatReboundTest", {"halves_rebound.txt", 5.5}},
+    {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
 };
 
 // The person's body weight and the share of it the exercises add to a load.
@@ -436,7 +439,9 @@ class FiguresAfterRunCheck : public ChoicePlay {
     glo().loadUnitText = keptLoadUnitText_;
   }
   // Plays the row, saves, and checks every figure shown against the stored values.
-  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, const BodyLoad& load, bool pounds);
+  // `play` replaces the row's script (by default the one kPlaysOnHalves gives it, if any).
+  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, const BodyLoad& load, bool pounds,
+                     std::optional<PlayOnHalves> play = std::nullopt);
   // A figure shown, where it was shown, read back with a point.
   struct Shown {
     QString where, name;
@@ -471,12 +476,14 @@ class FiguresAfterRunCheck : public ChoicePlay {
   QString keptLoadUnitText_ = glo().loadUnitText;
 };
 
-void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sign, const BodyLoad& load, bool pounds) {
+void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sign, const BodyLoad& load, bool pounds,
+                                         std::optional<PlayOnHalves> play) {
   setFieldDecimalSign(sign);
   played_ = given;
-  if (const auto own = kPlaysOnHalves.find(given.name); own != kPlaysOnHalves.end()) {
-    played_.script = own->second.script;
-    played_.duration = own->second.duration;
+  if (const auto own = kPlaysOnHalves.find(given.name); !play && own != kPlaysOnHalves.end()) play = own->second;
+  if (play) {
+    played_.script = play->script;
+    played_.duration = play->duration;
   }
   const ChoiceRow& r = played_;
   const QString procedure = QString::fromLatin1(r.procedure);
@@ -506,13 +513,14 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sig
   openRow(r);
   if (HasFatalFailure()) return;
   // A tapping test works out its mean movement time at its end: the play ends it within its
-  // script, after three cycles or three seconds, so the mean is a figure to read.
+  // script, after three cycles or three seconds (or its play's tappingEnd), so the mean is a figure
+  // to read.
   const bool tapping = procedure == QLatin1String("FittsTest");
   if (tapping)
     for (const char* limit : {"CYCLES", "DURATION"}) {
       auto* box = window->findChild<QSpinBox*>(QString::fromLatin1(limit));
       ASSERT_TRUE(box) << limit;
-      box->setValue(3);
+      box->setValue(play ? play->tappingEnd : 3);
     }
   // The rebound test ends at the first landing after its set time: three seconds end it within its
   // script after five rebound jumps, so its means and its stiffness (of three of the first five)
@@ -612,6 +620,16 @@ class FiguresAfterRun : public FiguresAfterRunCheck, public ::testing::WithParam
 
 TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
   checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), kWeightInKilograms, false);
+}
+
+// A reciprocal tapping test of 20 movements whose listed times give a mean on the half of the
+// thousandth shown (19 of 0.26 s and one of 0.27 s: 0.2605 s, shown 0.261): a mean summed as reals
+// and divided once comes out below the half and shows 0.260.
+TEST_F(FiguresAfterRunCheck, ALongTappingTestsMeanOnAHalfIsWorkedOnTheListedTimes) {
+  const std::vector<ChoiceRow> rows = everyRow();
+  const auto reciprocal = std::find_if(rows.begin(), rows.end(), [](const ChoiceRow& row) { return row.name == "TappingReciprocal"; });
+  ASSERT_NE(reciprocal, rows.end());
+  checkAfterRun(*reciprocal, DecimalSign::Point, kWeightInKilograms, false, PlayOnHalves{"halves_tapping_long_mean.txt", 7.0, 6});
 }
 
 // The families whose windows show loads, with the load unit set to pounds.
