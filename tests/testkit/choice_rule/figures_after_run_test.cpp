@@ -414,6 +414,7 @@ const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"MatSingleJumpsSerial", {"halves_jump_singles.txt", 7.0}},
     {"MatReboundTest", {"halves_rebound.txt", 5.5}},
     {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
+    {"RunningAnalysis", {"halves_run.txt", 7.0}},
 };
 
 // The person's body weight and the share of it the exercises add to a load.
