@@ -408,13 +408,24 @@ struct PlayOnHalves {
   const char* script;
   double duration;
   int tappingEnd = 3;  // the cycles or seconds that end a tapping test, as its type ends
+  std::function<void(ChoicePlay&)> prepare{};  // after the row's own, before the script's first step
 };
+// A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The test takes the height when it
+// is armed: the operator's Reset arms it again with the height typed.
+void stepsOf169Millimetres(ChoicePlay& p) {
+  auto* height = p.window->findChild<QSpinBox*>(QStringLiteral("STAIR1:STEPHIGHT"));
+  ASSERT_TRUE(height);
+  height->setValue(169);
+  ASSERT_TRUE(p.row().reset);
+  p.row().reset(p);
+}
 const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"MatSingleJumps", {"halves_jump_singles.txt", 7.0}},
     {"MatSingleJumpsSerial", {"halves_jump_singles.txt", 7.0}},
     {"MatReboundTest", {"halves_rebound.txt", 5.5}},
     {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
     {"RunningAnalysis", {"halves_run.txt", 7.0}},
+    {"StairClimb", {"choice_stair_nine.txt", 6.5, 3, stepsOf169Millimetres}},
 };
 
 // The person's body weight and the share of it the exercises add to a load.
@@ -485,6 +496,11 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sig
   if (play) {
     played_.script = play->script;
     played_.duration = play->duration;
+    if (play->prepare)
+      played_.prepare = [own = given.prepare, also = play->prepare](ChoicePlay& p) {
+        if (own) own(p);
+        also(p);
+      };
   }
   const ChoiceRow& r = played_;
   const QString procedure = QString::fromLatin1(r.procedure);
