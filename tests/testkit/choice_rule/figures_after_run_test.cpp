@@ -409,7 +409,25 @@ struct PlayOnHalves {
   double duration;
   int tappingEnd = 3;  // the cycles or seconds that end a tapping test, as its type ends
   std::function<void(ChoicePlay&)> prepare{};  // after the row's own, before the script's first step
+  std::function<void()> settings{};  // after the row's own, before the window opens
 };
+// The force plate of platform_test.txt 456 by 304 mm instead of 600 by 400: every position on it,
+// and so the sway path, is 0.76 times as long, 179.04468 mm, just below a half of the places shown.
+void plateOf456By304Millimetres() {
+  tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+  ASSERT_TRUE(sensors.open());
+  sensors.setOrder(nullptr);
+  int plates = 0;
+  while (sensors.next())
+    if (sensors.record().text(sensors.record().table().field(u"SEN:SENSORDESCR")).trimmed() == QLatin1String("Plate")) {
+      sensors.record().set(u"SEN:XP", int16_t(456));
+      sensors.record().set(u"SEN:ZP", int16_t(304));
+      ASSERT_TRUE(sensors.update(tables::Prompting::Silent));
+      ++plates;
+    }
+  sensors.close();
+  ASSERT_EQ(plates, 1);
+}
 // A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The test takes the height when it
 // is armed: the operator's Reset arms it again with the height typed.
 void stepsOf169Millimetres(ChoicePlay& p) {
@@ -425,6 +443,7 @@ const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"MatReboundTest", {"halves_rebound.txt", 5.5}},
     {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
     {"RunningAnalysis", {"halves_run.txt", 7.0}},
+    {"ForcePlatformRecording", {"platform_test.txt", 10.0, 3, {}, plateOf456By304Millimetres}},
     {"StairClimb", {"choice_stair_nine.txt", 6.5, 3, stepsOf169Millimetres}},
 };
 
@@ -496,6 +515,11 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sig
   if (play) {
     played_.script = play->script;
     played_.duration = play->duration;
+    if (play->settings)
+      played_.settings = [own = given.settings, also = play->settings] {
+        if (own) own();
+        also();
+      };
     if (play->prepare)
       played_.prepare = [own = given.prepare, also = play->prepare](ChoicePlay& p) {
         if (own) own(p);
