@@ -411,22 +411,33 @@ struct PlayOnHalves {
   std::function<void(ChoicePlay&)> prepare{};  // after the row's own, before the script's first step
   std::function<void()> settings{};  // after the row's own, before the window opens
 };
-// The force plate of platform_test.txt 456 by 304 mm instead of 600 by 400: every position on it,
-// and so the sway path, is 0.76 times as long, 179.04468 mm, just below a half of the places shown.
-void plateOf456By304Millimetres() {
+// Changes the one registered sensor of that description.
+void changeSensor(const char* description, const std::function<void(tables::Record&)>& change) {
   tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
   ASSERT_TRUE(sensors.open());
   sensors.setOrder(nullptr);
-  int plates = 0;
+  int found = 0;
   while (sensors.next())
-    if (sensors.record().text(sensors.record().table().field(u"SEN:SENSORDESCR")).trimmed() == QLatin1String("Plate")) {
-      sensors.record().set(u"SEN:XP", int16_t(456));
-      sensors.record().set(u"SEN:ZP", int16_t(304));
+    if (sensors.record().text(sensors.record().table().field(u"SEN:SENSORDESCR")).trimmed() == QLatin1String(description)) {
+      change(sensors.record());
       ASSERT_TRUE(sensors.update(tables::Prompting::Silent));
-      ++plates;
+      ++found;
     }
   sensors.close();
-  ASSERT_EQ(plates, 1);
+  ASSERT_EQ(found, 1) << description;
+}
+// The force plate of platform_test.txt 456 by 304 mm instead of 600 by 400: every position on it,
+// and so the sway path, is 0.76 times as long, 179.04468 mm, just below a half of the places shown.
+void plateOf456By304Millimetres() {
+  changeSensor("Plate", [](tables::Record& r) {
+    r.set(u"SEN:XP", int16_t(456));
+    r.set(u"SEN:ZP", int16_t(304));
+  });
+}
+// The rehab force sensor at 0.300019 N a count: rehab_isometric.txt's peak of 2500 counts is
+// 750.0475 N, just below a half of the tenth the list shows.
+void forceGainOf0300019() {
+  changeSensor("Force A", [](tables::Record& r) { r.set(u"SEN:GAIN", 0.300019); });
 }
 // A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The test takes the height when it
 // is armed: the operator's Reset arms it again with the height typed.
@@ -444,6 +455,7 @@ const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
     {"RunningAnalysis", {"halves_run.txt", 7.0}},
     {"ForcePlatformRecording", {"platform_test.txt", 10.0, 3, {}, plateOf456By304Millimetres}},
+    {"RehabIsometric", {"rehab_isometric.txt", 8.5, 3, {}, forceGainOf0300019}},
     {"StairClimb", {"choice_stair_nine.txt", 6.5, 3, stepsOf169Millimetres}},
 };
 
