@@ -262,7 +262,7 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
   const auto at = [&](const char* where) -> std::string& { return worked[procedure + u':' + QLatin1String(where)]; };
   // The share of the body weight and the total in the load unit, and the external load in percent of
   // the body weight.
-  for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}}) {
+  for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}, {"TestAdvanced", "ADV1"}}) {
     if (procedure != QLatin1String(window)) continue;
     const std::string t = table;
     const auto weight = firstOf(saved, (t + ":BODYWEIGHT").c_str()), share = firstOf(saved, (t + ":PERCENTBW").c_str()),
@@ -613,13 +613,15 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sig
   for (const StoredRow& row : saved)
     for (const auto& [field, value] : row.numbers)
       if (value != 0 || filled.count(field)) stored.push_back(doubleDigits(value));
-  // In pounds a load is shown as its stored kilograms converted: each stored real in pounds too.
+  // In pounds a load is shown as its stored kilograms converted: each stored load (a field whose
+  // name says it holds one) in pounds too, and no other real.
   if (pounds)
     for (const StoredRow& row : saved)
       for (const auto& [field, values] : row.reals)
-        for (const std::string& value : values)
-          if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
-            stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
+        if (field.endsWith(QLatin1String("LOAD")))
+          for (const std::string& value : values)
+            if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
+              stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
   unitsim::UnitScript script;
   std::string error;
   if (r.script) {
