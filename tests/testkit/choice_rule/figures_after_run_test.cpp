@@ -11,14 +11,16 @@
 // (kCounts) or is a real the window shows whole (kShownWhole); a zero is placed by no field every
 // record left at zero, and a label's zero only by a worked figure or kZeros.
 // Some inputs make figures on halves of their last place, as 4-byte reals that lie just below the
-// half: the reaction test's answers (0.2065 s); the person's body weight (50.5 kg) with the
-// exercises' share of it (70 %), which make the share 35.35 kg and a lift's load with the external
-// 0.5 kg 35.85 kg; the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that
-// puts a pull's work and another's power just below a half. The families that show loads are
-// played in pounds too, where every load shown is a stored kilogram figure converted (or a share
-// worked out in pounds) and rounded once: 114.2 kg at 65 % is 163.6499923 lb, which lies just below
-// its half. A tapping test and a rebound test are ended within their play, so their means are
-// worked out and read.
+// half: the reaction test's answers (0.2065 s); the person's body weight (47.8 kg, whose 4-byte
+// real lies below it) with the exercises' share of it (75 %), which make the share 35.85 kg and a
+// lift's load with the external 0.5 kg 36.35 kg (a share worked on the weight's real shows 35.8);
+// the shuttle table's VO2s (23.44996 and the like); and a flywheel's inertia that puts a pull's
+// work and another's power just below a half. The families that show loads are played in pounds
+// too, where every load shown is a stored kilogram figure converted (or a share worked out in
+// pounds) and rounded once, with two persons (kWeightsInPounds). Other families are played with
+// scripts of the check's own whose measurements lie just below a half of the places shown
+// (kPlaysOnHalves). A tapping test and a rebound test are ended within their play, so their means
+// are worked out and read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -192,7 +194,8 @@ Exact exact(const std::string& digits) {
   if (negative) x.n = -x.n;
   return x;
 }
-Exact operator+(Exact a, Exact b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
+// Decimals of the same places add without growing the denominator: a long sum stays within 128 bits.
+Exact operator+(Exact a, Exact b) { return a.d == b.d ? Exact{a.n + b.n, a.d} : Exact{a.n * b.d + b.n * a.d, a.d * b.d}; }
 Exact operator*(Exact a, Exact b) { return {a.n * b.n, a.d * b.d}; }
 Exact operator/(Exact a, Exact b) { return b.n < 0 ? Exact{-a.n * b.d, a.d * -b.n} : Exact{a.n * b.d, a.d * b.n}; }
 std::string digitsOf(Exact x) {
@@ -259,7 +262,7 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
   const auto at = [&](const char* where) -> std::string& { return worked[procedure + u':' + QLatin1String(where)]; };
   // The share of the body weight and the total in the load unit, and the external load in percent of
   // the body weight.
-  for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}}) {
+  for (const auto& [window, table] : {std::pair{"TestLoadBasic", "TES"}, {"TestRehab", "REH1"}, {"TestAdvanced", "ADV1"}}) {
     if (procedure != QLatin1String(window)) continue;
     const std::string t = table;
     const auto weight = firstOf(saved, (t + ":BODYWEIGHT").c_str()), share = firstOf(saved, (t + ":PERCENTBW").c_str()),
@@ -399,6 +402,77 @@ Worked workedFigures(const QString& procedure, const unitsim::UnitScript& script
   return worked;
 }
 
+// Rows played here with a script of their own, whose measurements put figures just below a half
+// of the places shown (each script says which): a figure rounded twice then shows a unit high.
+struct PlayOnHalves {
+  const char* script;
+  double duration;
+  int tappingEnd = 3;  // the cycles or seconds that end a tapping test, as its type ends
+  std::function<void(ChoicePlay&)> prepare{};  // after the row's own, before the script's first step
+  std::function<void()> settings{};  // after the row's own, before the window opens
+};
+// Changes the one registered sensor of that description.
+void changeSensor(const char* description, const std::function<void(tables::Record&)>& change) {
+  tables::TableAccess& sensors = tables::TableAccess::of(u"Sensor");
+  ASSERT_TRUE(sensors.open());
+  sensors.setOrder(nullptr);
+  int found = 0;
+  while (sensors.next())
+    if (sensors.record().text(sensors.record().table().field(u"SEN:SENSORDESCR")).trimmed() == QLatin1String(description)) {
+      change(sensors.record());
+      ASSERT_TRUE(sensors.update(tables::Prompting::Silent));
+      ++found;
+    }
+  sensors.close();
+  ASSERT_EQ(found, 1) << description;
+}
+// The force plate of platform_test.txt 456 by 304 mm instead of 600 by 400: every position on it,
+// and so the sway path, is 0.76 times as long, 179.04468 mm, just below a half of the places shown.
+void plateOf456By304Millimetres() {
+  changeSensor("Plate", [](tables::Record& r) {
+    r.set(u"SEN:XP", int16_t(456));
+    r.set(u"SEN:ZP", int16_t(304));
+  });
+}
+// The rehab force sensor at 0.300019 N a count: rehab_isometric.txt's peak of 2500 counts is
+// 750.0475 N, just below a half of the tenth the list shows.
+void forceGainOf0300019() {
+  changeSensor("Force A", [](tables::Record& r) { r.set(u"SEN:GAIN", 0.300019); });
+}
+// A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The test takes the height when it
+// is armed: the operator's Reset arms it again with the height typed.
+void stepsOf169Millimetres(ChoicePlay& p) {
+  auto* height = p.window->findChild<QSpinBox*>(QStringLiteral("STAIR1:STEPHIGHT"));
+  ASSERT_TRUE(height);
+  height->setValue(169);
+  ASSERT_TRUE(p.row().reset);
+  p.row().reset(p);
+}
+const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
+    {"MatSingleJumps", {"halves_jump_singles.txt", 7.0}},
+    {"MatSingleJumpsSerial", {"halves_jump_singles.txt", 7.0}},
+    {"MatReboundTest", {"halves_rebound.txt", 5.5}},
+    {"TappingReciprocal", {"halves_tapping_mean.txt", 7.0, 6}},
+    {"RunningAnalysis", {"halves_run.txt", 7.0}},
+    {"ForcePlatformRecording", {"platform_test.txt", 10.0, 3, {}, plateOf456By304Millimetres}},
+    {"RehabIsometric", {"rehab_isometric.txt", 8.5, 3, {}, forceGainOf0300019}},
+    {"StairClimb", {"choice_stair_nine.txt", 6.5, 3, stepsOf169Millimetres}},
+};
+
+// The person's body weight and the share of it the exercises add to a load.
+struct BodyLoad {
+  double kilograms;
+  double percent;
+};
+// 75 % of 47.8 kg is the half 35.85 kg, whose 4-byte real lies below it as the weight's does.
+void PrintTo(const BodyLoad& load, std::ostream* os) { *os << load.kilograms << " kg at " << load.percent << " %"; }
+constexpr BodyLoad kWeightInKilograms{47.8, 75.0};
+// In pounds: 65 % of 114.2 kg is 163.6499923 lb, whose nearest 4-byte real reads as the half; 91 %
+// of 69.808 kg (153.9 lb as typed, kept to the gram) is 140.0500011 lb, just above a half, which
+// the weight's 4-byte real (69.8079987) puts below it, at 140.0499984 lb. No whole percent up to
+// 100 of a weight of one place in kilograms gives such a share.
+const std::vector<BodyLoad> kWeightsInPounds = {{114.2, 65.0}, {69.808, 91.0}};
+
 class FiguresAfterRunCheck : public ChoicePlay {
  protected:
   void TearDown() override {
@@ -408,7 +482,9 @@ class FiguresAfterRunCheck : public ChoicePlay {
     glo().loadUnitText = keptLoadUnitText_;
   }
   // Plays the row, saves, and checks every figure shown against the stored values.
-  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds);
+  // `play` replaces the row's script (by default the one kPlaysOnHalves gives it, if any).
+  void checkAfterRun(const ChoiceRow& r, DecimalSign sign, const BodyLoad& load, bool pounds,
+                     std::optional<PlayOnHalves> play = std::nullopt);
   // A figure shown, where it was shown, read back with a point.
   struct Shown {
     QString where, name;
@@ -438,18 +514,37 @@ class FiguresAfterRunCheck : public ChoicePlay {
   }
 
  private:
+  ChoiceRow played_;  // the row as played, with a script of the check's own
   int16_t keptLoadUnit_ = glo().loadUnit;
   QString keptLoadUnitText_ = glo().loadUnitText;
 };
 
-void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, bool pounds) {
+void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& given, DecimalSign sign, const BodyLoad& load, bool pounds,
+                                         std::optional<PlayOnHalves> play) {
   setFieldDecimalSign(sign);
+  played_ = given;
+  if (const auto own = kPlaysOnHalves.find(given.name); !play && own != kPlaysOnHalves.end()) play = own->second;
+  if (play) {
+    played_.script = play->script;
+    played_.duration = play->duration;
+    if (play->settings)
+      played_.settings = [own = given.settings, also = play->settings] {
+        if (own) own();
+        also();
+      };
+    if (play->prepare)
+      played_.prepare = [own = given.prepare, also = play->prepare](ChoicePlay& p) {
+        if (own) own(p);
+        also(p);
+      };
+  }
+  const ChoiceRow& r = played_;
   const QString procedure = QString::fromLatin1(r.procedure);
   if (pounds) {
     glo().loadUnit = kLoadUnitPounds;
     glo().loadUnitText = QStringLiteral("lb");
   }
-  // Loads on halves: 70 % of 50.5 kg is 35.35 kg; in pounds 65 % of 114.2 kg is 163.6499923 lb; and
+  // The person's weight and the exercises' share of it (BodyLoad), and the flywheels' inertia
   // the flywheels' inertia (kWheelInertia).
   {
     tables::TableAccess& machines = tables::TableAccess::of(u"MACHINE");
@@ -457,7 +552,7 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
     machines.setOrder(nullptr);
     while (machines.next())
       if (const int32_t type = machines.record().get<int32_t>(u"MAC:MACHINETYPE"); type == 1 || type == 3) {
-        if (type == 1) machines.record().set(u"MAC:BODYWEIGHTPERCENT", pounds ? 65.0 : 70.0);
+        if (type == 1) machines.record().set(u"MAC:BODYWEIGHTPERCENT", load.percent);
         else machines.record().set(u"MAC:INERTIAOFWHEEL", kWheelInertia);
         ASSERT_TRUE(machines.update(tables::Prompting::Silent));
       }
@@ -467,21 +562,23 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   if (HasFatalFailure()) return;
   const std::map<QString, int> before = recordTexts();
   reactionAnswer = 0.2065;
-  annWeight = pounds ? 114.2 : 50.5;
+  annWeight = load.kilograms;
   openRow(r);
   if (HasFatalFailure()) return;
   // A tapping test works out its mean movement time at its end: the play ends it within its
-  // script, after three cycles or three seconds, so the mean is a figure to read.
+  // script, after three cycles or three seconds (or its play's tappingEnd), so the mean is a figure
+  // to read.
   const bool tapping = procedure == QLatin1String("FittsTest");
   if (tapping)
     for (const char* limit : {"CYCLES", "DURATION"}) {
       auto* box = window->findChild<QSpinBox*>(QString::fromLatin1(limit));
       ASSERT_TRUE(box) << limit;
-      box->setValue(3);
+      box->setValue(play ? play->tappingEnd : 3);
     }
-  // The rebound test ends at the first landing after its set time: one second ends it within the
-  // script, so its means are worked out and read.
-  if (r.family == "TestJump/rebound") as<jump_windows::JumpTestWindow>().test().setReboundDuration(1.0);
+  // The rebound test ends at the first landing after its set time: three seconds end it within its
+  // script after five rebound jumps, so its means and its stiffness (of three of the first five)
+  // are worked out and read.
+  if (r.family == "TestJump/rebound") as<jump_windows::JumpTestWindow>().test().setReboundDuration(3.0);
   if (r.start) r.start(*this);
   playTo(r.duration);
   QApplication::processEvents();
@@ -516,13 +613,15 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
   for (const StoredRow& row : saved)
     for (const auto& [field, value] : row.numbers)
       if (value != 0 || filled.count(field)) stored.push_back(doubleDigits(value));
-  // In pounds a load is shown as its stored kilograms converted: each stored real in pounds too.
+  // In pounds a load is shown as its stored kilograms converted: each stored load (a field whose
+  // name says it holds one) in pounds too, and no other real.
   if (pounds)
     for (const StoredRow& row : saved)
       for (const auto& [field, values] : row.reals)
-        for (const std::string& value : values)
-          if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
-            stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
+        if (field.endsWith(QLatin1String("LOAD")))
+          for (const std::string& value : values)
+            if (value.size() <= 20 && std::fabs(std::strtod(value.c_str(), nullptr)) < 1e6)
+              stored.push_back(digitsOf(exact(value) * exact(kPoundsInAKilogram)));
   unitsim::UnitScript script;
   std::string error;
   if (r.script) {
@@ -575,14 +674,24 @@ void FiguresAfterRunCheck::checkAfterRun(const ChoiceRow& r, DecimalSign sign, b
 class FiguresAfterRun : public FiguresAfterRunCheck, public ::testing::WithParamInterface<std::tuple<ChoiceRow, DecimalSign>> {};
 
 TEST_P(FiguresAfterRun, EveryFigureShownAfterTheRunIsTheStoredValueRoundedOnce) {
-  checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), false);
+  checkAfterRun(std::get<0>(GetParam()), std::get<1>(GetParam()), kWeightInKilograms, false);
+}
+
+// A reciprocal tapping test of 20 movements whose listed times give a mean on the half of the
+// thousandth shown (19 of 0.26 s and one of 0.27 s: 0.2605 s, shown 0.261): a mean summed as reals
+// and divided once comes out below the half and shows 0.260.
+TEST_F(FiguresAfterRunCheck, ALongTappingTestsMeanOnAHalfIsWorkedOnTheListedTimes) {
+  const std::vector<ChoiceRow> rows = everyRow();
+  const auto reciprocal = std::find_if(rows.begin(), rows.end(), [](const ChoiceRow& row) { return row.name == "TappingReciprocal"; });
+  ASSERT_NE(reciprocal, rows.end());
+  checkAfterRun(*reciprocal, DecimalSign::Point, kWeightInKilograms, false, PlayOnHalves{"halves_tapping_long_mean.txt", 7.0, 6});
 }
 
 // The families whose windows show loads, with the load unit set to pounds.
-class FiguresAfterRunInPounds : public FiguresAfterRunCheck, public ::testing::WithParamInterface<ChoiceRow> {};
+class FiguresAfterRunInPounds : public FiguresAfterRunCheck, public ::testing::WithParamInterface<std::tuple<ChoiceRow, BodyLoad>> {};
 
 TEST_P(FiguresAfterRunInPounds, EveryLoadShownInPoundsIsTheStoredValueConvertedAndRoundedOnce) {
-  checkAfterRun(GetParam(), DecimalSign::Point, true);
+  checkAfterRun(std::get<0>(GetParam()), DecimalSign::Point, std::get<1>(GetParam()), true);
 }
 
 std::vector<ChoiceRow> rowsShowingLoads() {
@@ -598,8 +707,13 @@ INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, FiguresAfterRun,
                          [](const auto& row) {
                            return std::get<0>(row.param).name + (std::get<1>(row.param) == DecimalSign::Comma ? "DecimalComma" : "DecimalPoint");
                          });
-INSTANTIATE_TEST_SUITE_P(LoadFamilies, FiguresAfterRunInPounds, ::testing::ValuesIn(rowsShowingLoads()),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(LoadFamilies, FiguresAfterRunInPounds,
+                         ::testing::Combine(::testing::ValuesIn(rowsShowingLoads()), ::testing::ValuesIn(kWeightsInPounds)),
+                         [](const auto& row) {
+                           const BodyLoad& load = std::get<1>(row.param);
+                           return std::get<0>(row.param).name + "Weight" + std::to_string(std::lround(load.kilograms * 1000)) + "g" +
+                                  std::to_string(int(load.percent)) + "Percent";
+                         });
 
 }  // namespace
 }  // namespace kinovar::choice_rule
