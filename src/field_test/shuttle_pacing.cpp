@@ -125,21 +125,29 @@ void ShuttleTest::pace() {
 // at once. The shuttle a tick already read the clock in keeps the cue rule on the ticks: it ends on
 // the tick after the one nearest its end time. A warning reads the clock between ticks and ends
 // the shuttle whose end has passed before it is noted, so it falls in the shuttle the clock is in.
+// A new cue cuts the one playing, so shuttles ended at once sound one cue, that of the shuttle the
+// clock is in, or the level cue when a level was passed: the runners hear where the pace stands.
+// A clock past the table's end is in no shuttle: the test completes without a cue, as it does
+// when the ticks come.
 void ShuttleTest::followClock(int64_t now, Reading reading) {
+  const char* due = nullptr;
   while (running_) {
     const int64_t distance = std::abs(target_ - now);
     const bool passed = now >= target_;
     const bool tickedIn = smallest_ != std::numeric_limits<int64_t>::max();
     if (reading == Reading::Tick && (!passed || (tickedIn && distance < smallest_))) {
       smallest_ = std::min(smallest_, distance);
-      return;
+      break;
     }
-    if (!passed) return;
-    nextShuttle();
+    if (!passed) break;
+    const char* next = nextShuttle();
+    due = next && due == kLevelCue ? due : next;
   }
+  if (due) cue(due);
 }
 
-void ShuttleTest::nextShuttle() {
+// Ends the shuttle under way; returns the cue of the one that begins (null when the table ran out).
+const char* ShuttleTest::nextShuttle() {
   ++index_;
   if (index_ >= levels_.size()) {
     // The runners still in have run the whole table: theirs is its last shuttle. Those warned in
@@ -151,7 +159,7 @@ void ShuttleTest::nextShuttle() {
       runner.vo2 = current_.vo2;
     }
     complete();
-    return;
+    return nullptr;
   }
   const PaceRow& row = levels_[index_];
   shuttlePassed_ = true;
@@ -160,13 +168,13 @@ void ShuttleTest::nextShuttle() {
   current_.vo2 = row.vo2;
   target_ = start_ + row.endTime;
   smallest_ = std::numeric_limits<int64_t>::max();
+  const char* begins = kShuttleCue;
   if (row.level != current_.level) {
-    cue(kLevelCue);
+    begins = kLevelCue;
     current_.level = row.level;
     current_.shuttle = 1;
     speed_ += kSpeedStep;
   } else {
-    cue(kShuttleCue);
     ++current_.shuttle;
   }
   bool anyActive = false;
@@ -186,6 +194,7 @@ void ShuttleTest::nextShuttle() {
   }
   notify();
   if (!anyActive) complete();
+  return begins;
 }
 
 void ShuttleTest::warn(int row) {

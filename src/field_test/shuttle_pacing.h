@@ -126,7 +126,7 @@ class ShuttleTest {
   // A tick reads the clock under the cue rule; a warning between ticks does not.
   enum class Reading { Tick, Between };
   void followClock(int64_t now, Reading reading);
-  void nextShuttle();
+  const char* nextShuttle();
   void complete();
   void notify() const;
 
