@@ -130,7 +130,7 @@ void ShuttleTest::pace() {
 // A clock past the table's end is in no shuttle: the test completes without a cue, as it does
 // when the ticks come.
 void ShuttleTest::followClock(int64_t now, Reading reading) {
-  const char* due = nullptr;
+  Began began = Began::Nothing;
   while (running_) {
     const int64_t distance = std::abs(target_ - now);
     const bool passed = now >= target_;
@@ -140,14 +140,17 @@ void ShuttleTest::followClock(int64_t now, Reading reading) {
       break;
     }
     if (!passed) break;
-    const char* next = nextShuttle();
-    due = next && due == kLevelCue ? due : next;
+    const Began next = nextShuttle();
+    began = next == Began::Nothing ? next : std::max(began, next);
   }
-  if (due) cue(due);
+  if (began == Began::Nothing) return;
+  // Made once: a tick that ends a shuttle makes no text.
+  static const QString level = QString::fromLatin1(kLevelCue), shuttle = QString::fromLatin1(kShuttleCue);
+  SoundCues::play(began == Began::Level ? level : shuttle);
 }
 
-// Ends the shuttle under way; returns the cue of the one that begins (null when the table ran out).
-const char* ShuttleTest::nextShuttle() {
+// Ends the shuttle under way; says what began after it (nothing when the table ran out).
+ShuttleTest::Began ShuttleTest::nextShuttle() {
   ++index_;
   if (index_ >= levels_.size()) {
     // The runners still in have run the whole table: theirs is its last shuttle. Those warned in
@@ -159,7 +162,7 @@ const char* ShuttleTest::nextShuttle() {
       runner.vo2 = current_.vo2;
     }
     complete();
-    return nullptr;
+    return Began::Nothing;
   }
   const PaceRow& row = levels_[index_];
   shuttlePassed_ = true;
@@ -168,9 +171,8 @@ const char* ShuttleTest::nextShuttle() {
   current_.vo2 = row.vo2;
   target_ = start_ + row.endTime;
   smallest_ = std::numeric_limits<int64_t>::max();
-  const char* begins = kShuttleCue;
-  if (row.level != current_.level) {
-    begins = kLevelCue;
+  const Began begins = row.level != current_.level ? Began::Level : Began::Shuttle;
+  if (begins == Began::Level) {
     current_.level = row.level;
     current_.shuttle = 1;
     speed_ += kSpeedStep;
