@@ -28,7 +28,8 @@ void LoadTest::onFrame(uint16_t encoderWord) {
     track.previousWord = encoderWord;
     return;
   }
-  if (resyncing(encoderWord, still)) return;
+  // Most frames follow no gap or take-up: they go straight to the rules.
+  if (track.resync != GapResync::None && resyncing(encoderWord, still)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
   t.lastStep = step;
