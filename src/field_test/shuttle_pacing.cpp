@@ -125,21 +125,32 @@ void ShuttleTest::pace() {
 // at once. The shuttle a tick already read the clock in keeps the cue rule on the ticks: it ends on
 // the tick after the one nearest its end time. A warning reads the clock between ticks and ends
 // the shuttle whose end has passed before it is noted, so it falls in the shuttle the clock is in.
+// A new cue cuts the one playing, so shuttles ended at once sound one cue, that of the shuttle the
+// clock is in, or the level cue when a level was passed: the runners hear where the pace stands.
+// A clock past the table's end is in no shuttle: the test completes without a cue, as it does
+// when the ticks come.
 void ShuttleTest::followClock(int64_t now, Reading reading) {
+  Began began = Began::Nothing;
   while (running_) {
     const int64_t distance = std::abs(target_ - now);
     const bool passed = now >= target_;
     const bool tickedIn = smallest_ != std::numeric_limits<int64_t>::max();
     if (reading == Reading::Tick && (!passed || (tickedIn && distance < smallest_))) {
       smallest_ = std::min(smallest_, distance);
-      return;
+      break;
     }
-    if (!passed) return;
-    nextShuttle();
+    if (!passed) break;
+    const Began next = nextShuttle();
+    began = next == Began::Nothing ? next : std::max(began, next);
   }
+  if (began == Began::Nothing) return;
+  // Made once: a tick that ends a shuttle makes no text.
+  static const QString level = QString::fromLatin1(kLevelCue), shuttle = QString::fromLatin1(kShuttleCue);
+  SoundCues::play(began == Began::Level ? level : shuttle);
 }
 
-void ShuttleTest::nextShuttle() {
+// Ends the shuttle under way; says what began after it (nothing when the table ran out).
+ShuttleTest::Began ShuttleTest::nextShuttle() {
   ++index_;
   if (index_ >= levels_.size()) {
     // The runners still in have run the whole table: theirs is its last shuttle. Those warned in
@@ -151,7 +162,7 @@ void ShuttleTest::nextShuttle() {
       runner.vo2 = current_.vo2;
     }
     complete();
-    return;
+    return Began::Nothing;
   }
   const PaceRow& row = levels_[index_];
   shuttlePassed_ = true;
@@ -160,13 +171,12 @@ void ShuttleTest::nextShuttle() {
   current_.vo2 = row.vo2;
   target_ = start_ + row.endTime;
   smallest_ = std::numeric_limits<int64_t>::max();
-  if (row.level != current_.level) {
-    cue(kLevelCue);
+  const Began begins = row.level != current_.level ? Began::Level : Began::Shuttle;
+  if (begins == Began::Level) {
     current_.level = row.level;
     current_.shuttle = 1;
     speed_ += kSpeedStep;
   } else {
-    cue(kShuttleCue);
     ++current_.shuttle;
   }
   bool anyActive = false;
@@ -186,6 +196,7 @@ void ShuttleTest::nextShuttle() {
   }
   notify();
   if (!anyActive) complete();
+  return begins;
 }
 
 void ShuttleTest::warn(int row) {

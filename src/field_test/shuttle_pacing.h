@@ -126,7 +126,9 @@ class ShuttleTest {
   // A tick reads the clock under the cue rule; a warning between ticks does not.
   enum class Reading { Tick, Between };
   void followClock(int64_t now, Reading reading);
-  void nextShuttle();
+  // What a shuttle's end began, ranked as a catch-up sounds it: a level outranks a shuttle.
+  enum class Began { Nothing, Shuttle, Level };
+  Began nextShuttle();
   void complete();
   void notify() const;
 

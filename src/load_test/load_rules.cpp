@@ -22,13 +22,14 @@ constexpr double kSampleSeconds = 0.01;
 }  // namespace
 
 void LoadTest::onFrame(uint16_t encoderWord) {
-  quiet_.frame(encoderWord, kSampleSeconds);
+  const bool still = quiet_.frame(encoderWord, kSampleSeconds);
   if (!measuring) {
-    track.movedUnmeasured = encoderWord != track.previousWord;
+    track.movedUnmeasured = !still;
     track.previousWord = encoderWord;
     return;
   }
-  if (resyncing(encoderWord)) return;
+  // Most frames follow no gap or take-up: they go straight to the rules.
+  if (track.resync != GapResync::None && resyncing(encoderWord, still)) return;
   EncoderTrack& t = track;
   const int16_t step = encoderStep(t.previousWord, encoderWord);
   t.lastStep = step;
@@ -156,8 +157,9 @@ void LoadTest::noteGapMovement(int16_t step) {
 // first lowering word goes on to the rules, which then find nothing open; in type 3 it is followed
 // too: the rules leave it out of every lowering, as the word that closes the lift before. The loss
 // is told at the first still word, so that a repetition lost at the end of a test is told too. The
-// frames followed are time of an endurance set.
-bool LoadTest::resyncing(uint16_t encoderWord) {
+// frames followed are time of an endurance set. A word is still where the quiet takes it for rest
+// (`still`, QuietTime::frame): a bar at rest that flickers by a count on every frame is taken up.
+bool LoadTest::resyncing(uint16_t encoderWord, bool still) {
   EncoderTrack& t = track;
   if (t.resync == GapResync::StillAcross) {
     // Still where it stood, within a bar's flicker at rest: the word goes to the rules as it would
@@ -174,11 +176,11 @@ bool LoadTest::resyncing(uint16_t encoderWord) {
   noteGapMovement(step);
   const LoadTestType type = controls_.testType;
   bool ends = false, toRules = false;
-  if (was != GapResync::NextWord && step == 0) tellGapLoss();
+  if (was != GapResync::NextWord && still) tellGapLoss();
   switch (was) {
     case GapResync::NextWord: t.resync = GapResync::UntilStill; break;
     case GapResync::UntilStill:
-      if (step != 0) break;
+      if (!still) break;
       // After the lower-position dialog, which lost nothing, type 1 takes up here: its next lift
       // carries no lowering, as the first of all.
       if (type == LoadTestType::None || (type == LoadTestType::Concentric && t.gapLoss == GapLoss::Unwatched)) {
@@ -188,10 +190,10 @@ bool LoadTest::resyncing(uint16_t encoderWord) {
       }
       break;
     case GapResync::UntilLowering:
-      ends = step < 0;
+      ends = step < 0 && !still;  // a bar's flicker at rest lowers nothing
       toRules = ends && type != LoadTestType::Endurance;
       break;
-    case GapResync::UntilStillFromRest: ends = toRules = step == 0; break;
+    case GapResync::UntilStillFromRest: ends = toRules = still; break;
     case GapResync::None:
     case GapResync::StillAcross: break;
   }

@@ -96,7 +96,7 @@ struct EncoderTrack {
   bool liftReady = false;
   bool loweringClosed = false;
   bool enduranceLiftClosed = false;
-  bool movedUnmeasured = false;  // the last word followed while not measuring moved the encoder
+  bool movedUnmeasured = false;  // the last word followed while not measuring moved the encoder (the quiet's notion)
   GapResync resync = GapResync::None;
   GapLoss gapLoss = GapLoss::Unwatched;
 };
@@ -215,8 +215,9 @@ class LoadTest {
   // The rules take up from rest at the next still word, with nothing of the movement before kept
   // (no lowering, no lift under way): how the test is armed again once the encoder stood still.
   void takeUpFromRest();
-  // How long the encoder has stood still, measured or not (a step of the count is a movement; a
-  // gap starts the count again).
+  // How long the encoder has stood still, measured or not (a count beyond a bar's flicker at rest is
+  // a movement; a gap starts the count again). The following takes up from rest on the frames it
+  // judges still.
   const trials::QuietTime& quiet() const { return quiet_; }
 
   // Best power of a list among its rows at the current total load and side.
@@ -251,7 +252,7 @@ class LoadTest {
   bool choicesMade() const { return personId != 0 && exerciseId != 0; }
 
  private:
-  bool resyncing(uint16_t encoderWord);
+  bool resyncing(uint16_t encoderWord, bool still);
   uint16_t stoodBeforeLastStep() const;
   void tellGapLoss();
   bool repetitionUnderWay() const;

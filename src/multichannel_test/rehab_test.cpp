@@ -103,7 +103,7 @@ void RehabTest::dynamicStep(const RehabWords& words) {
       tellDrop(trials::GapDrop::Repetition);
     }
     if (gapSkip_ == GapSkip::StepAcross) gapSkip_ = GapSkip::UntilStill;
-    else if (diff == 0) gapSkip_ = GapSkip::None;
+    else if (still) gapSkip_ = GapSkip::None;
     return;
   }
   c_ += diff;

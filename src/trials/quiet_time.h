@@ -61,12 +61,15 @@ class QuietTime {
   void passed(double seconds) { seconds_ += seconds; }
   // A frame of `seconds` of a continuous line that carries an encoder's 16-bit count: a count more
   // than kStillCounts from where the encoder stood is a movement, and it stands there from then on;
-  // else the frame was quiet. The first frame has nothing before it and moves nothing.
-  void frame(uint16_t count, double seconds) {
+  // else the frame was quiet. The first frame has nothing before it and moves nothing. Returns
+  // whether the frame stood still, so that a family takes up from rest on the frames the quiet
+  // takes for rest.
+  bool frame(uint16_t count, double seconds) {
     const bool first = !anchored_;
     const bool still = first || standsStill(anchor_, count);
     frameStill(still, seconds);
     if (!still || first) anchor_ = count;
+    return still;
   }
   // A frame of `seconds` of a continuous line whose family tells whether it showed a movement (the
   // stairs clear, the pads as they were): after a short gap of an exact count it is judged as

@@ -70,22 +70,30 @@ TEST_F(ShuttlePacing, AShuttleEndsOnTheTickAfterTheOneNearestItsEndTime) {
 // The pace follows the clock however the ticks came. Ticks held from `from` to `to` (a box open):
 // the first tick after the hold ends every shuttle the clock passed meanwhile, the table's last too,
 // except one a tick came in and whose end lies nearer this tick than that one (the cue rule: on
-// the next tick). A warning between ticks falls in the shuttle the clock is in.
+// the next tick). A warning between ticks falls in the shuttle the clock is in. A new cue cuts the
+// one playing, so that tick sounds one cue: the level cue when a level was passed, else that of the
+// shuttle the clock is in; a clock past the table's end is in no shuttle and sounds none.
 TEST_F(ShuttlePacing, TheClockNotTheTicksSetsThePaceAndWhereAWarningFalls) {
   struct Case {
     int64_t from, to;          // hundredths from the start
     int32_t level, shuttle;    // the pace after the tick at `to`
     int32_t warnedLevel, warnedShuttle;  // a warning then notes the second previous shuttle of the clock
+    QStringList cues;          // sounded by the tick at `to`
   };
-  for (const Case c : {Case{500, 3000, 2, 2, 1, 2}, Case{500, 4100, 3, 1, 2, 1}, Case{1500, 4500, 3, 2, 2, 2},
-                       Case{2500, 2803, 2, 1, 1, 2}, Case{2500, 2797, 2, 1, 1, 1}}) {
+  const QString level = QString::fromLatin1(kLevelCue), shuttle = QString::fromLatin1(kShuttleCue);
+  for (const Case& c : {Case{500, 3000, 2, 2, 1, 2, {level}}, Case{500, 4100, 3, 1, 2, 1, {level}},
+                        Case{1500, 4500, 3, 2, 2, 2, {level}}, Case{2500, 3700, 3, 1, 2, 1, {level}},
+                        Case{2500, 2803, 2, 1, 1, 2, {}}, Case{3700, 4900, 3, 3, 3, 1, {shuttle}},
+                        Case{2500, 2797, 2, 1, 1, 1, {}}}) {
     SCOPED_TRACE(::testing::Message() << "held from " << c.from << " to " << c.to);
     test.resetResults();
     clock.now += 100000;
     startTest();
     runTo(c.from);
     clock.now = start + c.to;
+    SoundCues::forgetPlayed();
     test.pace();
+    EXPECT_EQ(SoundCues::played(), c.cues);
     EXPECT_EQ(test.level(), c.level);
     EXPECT_EQ(test.shuttle(), c.shuttle);
     test.warn(rowOf(11));
@@ -97,7 +105,9 @@ TEST_F(ShuttlePacing, TheClockNotTheTicksSetsThePaceAndWhereAWarningFalls) {
   startTest();
   runTo(500);
   clock.now = start + 6000;
+  SoundCues::forgetPlayed();
   test.pace();
+  EXPECT_EQ(SoundCues::played(), QStringList());
   EXPECT_TRUE(test.completed());
   EXPECT_EQ(runner(12).level, 3);
   EXPECT_EQ(runner(12).shuttle, 3);

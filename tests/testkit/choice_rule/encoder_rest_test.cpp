@@ -3,11 +3,14 @@
 // encoder and begins its measurements (choice_rows_*.cpp), at the unit's own pace: that is rest, so
 // nothing is said and the family lists what it lists on the clean line. Three counts across the gap
 // is a movement where a family judges the frames after a gap by the encoder's word: a lift or rise
-// may have begun in the gap, and its drop is said.
+// may have begun in the gap, and its drop is said. What follows such a movement until the encoder
+// stands still again, after the gap or after the family armed again, takes the same flicker for
+// rest: the movement after it is measured.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -72,6 +75,66 @@ std::string flickered(const std::string& text, int counts) {
   return out.str();
 }
 
+// The script moved by three counts across the frame garbled at kFlickerGapAt, then flickering there
+// by a count up and down every `period` frames (0: standing still) until its first movement, which
+// comes `later` seconds later than in the script, as does everything else it sends; empty when the
+// encoder does not rest at the script's start.
+std::string flickering(const std::string& text, int period, double later) {
+  constexpr int kAcrossGap = 3;
+  constexpr double kFrame = 0.01;
+  std::istringstream lines(text);
+  std::ostringstream out;
+  std::string line;
+  bool found = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("duration ", 0) == 0) {
+      out << "duration " << std::stod(line.substr(9)) + later << '\n';
+      continue;
+    }
+    if (line.rfind("signal ", 0) != 0) {
+      out << line << '\n';
+      continue;
+    }
+    std::istringstream words(line);
+    std::string signal, name, point;
+    words >> signal >> name;
+    std::vector<std::pair<double, double>> points;
+    while (words >> point) {
+      const size_t colon = point.find(':');
+      points.emplace_back(std::stod(point.substr(0, colon)), std::stod(point.substr(colon + 1)));
+    }
+    out << "signal " << name;
+    if (name != "encoder") {
+      for (const auto& [t, v] : points) out << ' ' << (t > kFlickerRestUntil ? t + later : t) << ':' << v;
+      out << '\n';
+      continue;
+    }
+    const double rest = points.front().second;
+    size_t moves = 0;  // the last point of the rest, where the first movement begins
+    while (moves + 1 < points.size() && points[moves + 1].second == rest) ++moves;
+    if (points[moves].first <= kFlickerRestUntil || moves + 1 == points.size()) return {};
+    const double movesAt = points[moves].first + later;
+    out << " 0:" << rest << ' ' << kFlickerGapAt << ':' << rest << ' ' << kFlickerGapAt + 0.005 << ':'
+        << rest + kAcrossGap;
+    // Counted back from the movement, so that the frame before it is a count up: the movement
+    // starts with a step down, and no frame of the flicker's end stands on the count before.
+    const long first = std::lround(kFlickerGapAt / kFrame) + 1, last = std::lround(movesAt / kFrame) - 1;
+    for (long frame = first; frame <= last; ++frame) {
+      const long back = last - frame;
+      const double count = rest + kAcrossGap + (period > 0 ? (back / period + 1) % 2 : 0);
+      const double t = double(frame) * kFrame;
+      out << ' ' << t - 0.002 << ':' << count << ' ' << t + 0.002 << ':' << count;
+    }
+    for (size_t i = moves; i < points.size(); ++i)
+      out << ' ' << points[i].first + later << ':' << points[i].second + kAcrossGap;
+    out << '\n';
+    found = true;
+  }
+  if (!found) return {};
+  out << "fault " << kFlickerGapAt << " badstart\n";
+  return out.str();
+}
+
 class EncoderRest : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   static std::string scriptText(const char* name) {
@@ -83,14 +146,20 @@ class EncoderRest : public ChoicePlay, public ::testing::WithParamInterface<Choi
     size_t listed = 0;
     bool lossSaid = false;
   };
-  Played play(const ChoiceRow& road) {
+  // Plays the road to its end: Bo chosen at `boAt` seconds (never when negative), the ticks held
+  // from `holdFrom` to `holdTo` (a box open; never when negative).
+  Played play(const ChoiceRow& road, double boAt = -1, double holdFrom = -1, double holdTo = -1) {
     Played played;
     openRow(road);
     if (road.start) road.start(*this);
+    bool boChosen = boAt < 0;
     while (now() + 1e-9 < road.duration && window && window->isVisible()) {
+      if (!boChosen && now() + 1e-9 >= boAt) boChosen = choosePerson(bo);
+      if (holdFrom >= 0 && now() + 1e-9 >= holdFrom && now() + 1e-9 < holdTo) this->holdTo(holdTo);
       tick();
       played.lossSaid = played.lossSaid || saysFramesLost(status());
     }
+    EXPECT_TRUE(boChosen) << "Bo was never chosen";
     played.listed = road.listed(*this);
     return played;
   }
@@ -125,6 +194,56 @@ TEST_P(EncoderRest, AFlickerAcrossAGarbledFrameIsRestAndThreeCountsAreAMovement)
     EXPECT_FALSE(played.lossSaid) << "a loss said for an encoder at rest";
     EXPECT_EQ(played.listed, clean.listed);
   }
+}
+
+// The encoder moved across a garbled frame, which every encoder family follows until it stands
+// still, then flickers where it stands by a count on every frame, on every second, or not at all.
+// Bo chosen after the gap arms the family again once the line was quiet for its time (the quiet
+// takes the flicker for rest), and it takes up from rest there: his movement is listed. Without
+// him the family takes up as after any gap: the load test waits for a lowering (its lift after the
+// gap is dropped and said), and a count down of the flicker is none. Either way the flicker is rest:
+// read tick by tick or with the ticks held by a box across the arming (into the lift or rise), the
+// family lists what it does where the encoder stood still, and a family that judges a gap by the
+// encoder's word says what it says there.
+TEST_P(EncoderRest, AFlickerAtRestAfterAMovementIsRestToTakeUpAgain) {
+  const ChoiceRow& row = GetParam();
+  const std::string text = row.script ? scriptText(row.script) : std::string();
+  const bool lineBegins = row.model != 0 && row.listed && !row.startWaits;
+  if (text.find("signal encoder") == std::string::npos || !lineBegins) return;
+  ASSERT_TRUE(encoderFamilies().count(row.name)) << row.name << " reads an encoder and has no row";
+  constexpr double kLater = 1.5;  // the movement comes after the quiet's second that re-arms
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("flickering.txt")).toStdString();
+  for (const bool boChosen : {false, true})
+    for (const bool held : {false, true}) {
+      std::optional<Played> still;
+      for (const int period : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << (boChosen ? "Bo chosen after the gap, " : "") << (held ? "held, " : "")
+                                          << "flickering every " << period << " frames");
+        const std::string script = flickering(text, period, kLater);
+        ASSERT_FALSE(script.empty()) << row.script << ": the encoder does not rest at the start";
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(script.data(), qint64(script.size()));
+        file.close();
+        ChoiceRow road = row;
+        road.script = path.c_str();
+        road.duration = row.duration + kLater;
+        const Played played = play(road, boChosen ? kFlickerGapAt + 0.05 : -1, held ? kFlickerRestUntil : -1,
+                                   held ? kFlickerRestUntil + kLater + 0.5 : -1);
+        if (!still) {
+          still = played;
+          if (boChosen) {
+            EXPECT_GT(played.listed, 0u) << "nothing listed where the encoder stood still";
+          }
+        }
+        EXPECT_EQ(played.listed, still->listed);
+        if (encoderFamilies().at(row.name) == ThreeCounts::DropSaid) {
+          EXPECT_EQ(played.lossSaid, still->lossSaid);
+        }
+      }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, EncoderRest, ::testing::ValuesIn(everyRow()),

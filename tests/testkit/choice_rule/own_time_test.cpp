@@ -17,6 +17,7 @@
 #include "field_windows/sprint_test_window.h"
 #include "field_windows/stair_test_window.h"
 #include "jump_windows/jump_test_window.h"
+#include "platform/sound_cues.h"
 
 namespace kinovar::choice_rule {
 namespace {
@@ -71,7 +72,8 @@ class OwnTime : public ChoicePlay {
 // at 8.47, 16.94, 25.41, 33.88 and 42.35 s). Every runner is warned on each of the three ticks after
 // 35 s, which ends the test: their result is the shuttle before the one they failed, level 1
 // shuttle 3. Held from 5 to 35 s, the first tick after the hold ends every shuttle passed meanwhile,
-// and the result is the same.
+// and the result is the same; that tick sounds one shuttle cue, not one a shuttle passed, each
+// cutting the one before.
 TEST_F(OwnTime, TheShuttlePaceAndItsResultsFollowTheTestsClock) {
   std::vector<std::string> results[2];
   for (const Reading& reading : {kTickByTick, Reading{"held from 5 to 35 s", 5.0, 35.0}}) {
@@ -81,11 +83,15 @@ TEST_F(OwnTime, TheShuttlePaceAndItsResultsFollowTheTestsClock) {
     openRow(row);
     ShuttleTestWindow& w = as<ShuttleTestWindow>();
     const double started = now();
+    SoundCues::forgetPlayed();
     w.startTest();
     play(reading, started + 35.0);
     tick();
     EXPECT_EQ(w.test().level(), 1);
     EXPECT_EQ(w.test().shuttle(), 5) << "the pace stands behind the clock";
+    const QString shuttleCue = QString::fromLatin1(field_test::kShuttleCue);
+    EXPECT_EQ(SoundCues::played().count(shuttleCue), reading.held() ? 1 : 4);
+    EXPECT_EQ(SoundCues::played().back(), shuttleCue);
     for (int k = 0; k < 3; ++k) {
       if (k > 0) tick();
       for (int r = 0; r < int(w.test().runners().size()); ++r) w.warnRow(r);
