@@ -138,6 +138,7 @@ void fillRebound(JumpTest& jumps, int rows) {
     jumps.lists.rj.add(ReboundRow{.jumpNo = uint16_t(i), .time = 0.63 * (i - 1), .hcg = 24.8, .tc = 180, .tf = 450,
                                   .power = 37.9});
   jumps.rebound.noOfJumps = uint16_t(rows - 1);
+  jumps.rebound.ready = 0;  // an ended test: only one is saved
 }
 
 qint64 storedJumps() {

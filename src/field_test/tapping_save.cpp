@@ -61,7 +61,7 @@ TappingSaved SaveFittsTest(const TappingTestOf& of, const trials::TestClock& clo
              r.set(u"FITS2:HITNO", row.cycle);
              r.set(u"FITS2:TIME", row.time);
              r.set(u"FITS2:PADNO", row.pad);
-             r.set(u"FITS2:POSITION", int32_t(std::trunc(double(row.pos))));
+             r.set(u"FITS2:POSITION", wholePosition(row.pos));
              r.set(u"FITS2:DTIME", row.dt);
              r.set(u"FITS2:PASS", row.pass);
            });

@@ -77,6 +77,12 @@ struct TappingRow {
   int32_t pass = 0;       // 1 for a hit
 };
 
+// The whole-number position of a row, as the test stores it (FITS2:POSITION, truncated toward
+// zero) and so as its list shows it: an evaluated position is whole already; one not yet evaluated
+// (a test saved before the last contact's evaluation ended) or left from a paired rule, -20.6, is
+// -20 in both.
+inline int32_t wholePosition(float pos) { return int32_t(std::trunc(double(pos))); }
+
 // Dropped: frames lost on the line took the test (trials::GapDrop::Test); until the next reset.
 enum class TappingStatus { SelectTestType, Ready, Recording, Finished, Dropped };
 enum class TappingCue { Hit, End };

@@ -341,7 +341,7 @@ void TappingTestWindow::showRows() {
     list_->setItem(i, 0, trialCell(QString::number(row.cycle)));
     list_->setItem(i, 1, trialCell(shownFigure(row.time, 2)));
     list_->setItem(i, 2, trialCell(QString::number(row.pad)));
-    list_->setItem(i, 3, trialCell(QString::number(std::lround(row.pos))));
+    list_->setItem(i, 3, trialCell(QString::number(field_test::wholePosition(row.pos))));
     list_->setItem(i, 4, trialCell(shownFigure(row.dt, field_test::kMovementTimePlaces)));
     list_->setItem(i, 5, trialCell(QString::number(row.amplitude)));
     list_->setItem(i, 6, trialCell(QString::number(row.pass)));

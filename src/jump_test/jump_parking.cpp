@@ -194,6 +194,16 @@ struct RestoredJumps {
   float ljEntry = 0;             // the load entry parked with them
 };
 
+// The mat's stamps were those of the person before. A test parked running (its clock had run,
+// jump 0 listed) was parked so by an earlier version's close: it comes back ended at its last row,
+// so its rows are saved with their figures, never emptied by the next landing. One armed over the
+// rows of a declined save (its clock at 0) comes back as it was.
+void takeRebound(JumpTest& test, const ReboundState& parked) {
+  test.rebound = parked;
+  test.timing.release = test.timing.contact = 0;
+  if (parked.ready && parked.jumpTime > 0 && !test.lists.rj.empty()) test.endReboundAtLastRow();
+}
+
 // Every list and set of the jump test with its parked tables; a restore fills `back`.
 trials::TrialParking jumpParking(JumpTest& test, RestoredJumps& back) {
   JumpLists& l = test.lists;
@@ -240,7 +250,7 @@ void takeBack(JumpTest& test, RestoredJumps& back) {
   giveBack(l.lj, back.lj);
   giveBack(l.rj, back.rj);
   giveBack(l.series, back.series);
-  if (back.reboundState) test.rebound = *back.reboundState;
+  if (back.reboundState) takeRebound(test, *back.reboundState);
   else test.rearmReboundTest();
   if (back.seriesState) takeSeries(test, *back.seriesState);
   else test.resetSeries();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/prompt.h"
 #include "tables/table_access.h"
 #include "trials/list_actions.h"
 #include "trials/person_copy.h"
@@ -147,6 +148,11 @@ bool SaveJumpList(JumpTest& test, JumpType type) {
 
 bool SaveReboundTest(JumpTest& test) {
   if (test.person.id == 0) return trials::tellSelectPerson(), false;
+  // Its figures are worked out at its end: a test saved before would store 0 beside its jumps.
+  if (test.reboundStage() != ReboundStage::Ended) {
+    PromptService::tell(QStringLiteral("The rebound test has not ended: it can be saved once it has ended."));
+    return false;
+  }
   std::vector<JumpRowValues> jumps;
   for (const ReboundRow& row : test.lists.rj.rows())
     jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, row.power});

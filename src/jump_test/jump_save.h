@@ -26,7 +26,9 @@ void FillJumpHeader(tables::Record& record, const JumpTest& test, const trials::
 // not; the list is emptied and its counter reset. True when the list was stored.
 bool SaveJumpList(JumpTest& test, JumpType type);
 // "Save the test?", then the rebound test; stored or not, the test is armed again (unless the
-// save failed).
+// save failed). Only an ended test is saved, with the figures its end worked out on its rows: one
+// still running (or dropped, or armed over a declined test's rows) is refused with a word, and
+// nothing of it changes.
 bool SaveReboundTest(JumpTest& test);
 // "Save the test?", then the series; stored or not, the series starts again (unless the save
 // failed).

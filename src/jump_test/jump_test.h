@@ -94,10 +94,12 @@ struct ReboundState {
 
 // Where a rebound test stands: what it waits for until its figures and its save follow.
 enum class ReboundStage {
-  WaitsForLanding,   // armed: the first landing on the mat starts it
+  WaitsForLanding,   // armed: the first landing on the mat starts it (and empties the list of
+                     // the test before, still listed when its save was declined)
   Running,           // begun: it ends at the first take-off or landing after its duration
-  Ended,             // its figures are shown; its rows wait to be saved or reset
-  Dropped,           // ended before any jump was listed (a gap): Reset arms it again
+  Ended,             // its figures are worked out on its rows; they wait to be saved or reset
+  Dropped,           // ended unmeasured (a gap before its first jump or while it waited):
+                     // Reset arms it again; nothing of it can be saved
 };
 
 // The series of jumps, named as its parked table keeps it.
@@ -204,6 +206,9 @@ class JumpTest {
   // long, counted in the ticks that read none.
   bool matStill() const { return quiet_.atLeast(kMatStillSeconds); }
   ReboundStage reboundStage() const;
+  // A rebound test parked while running (by an earlier version, whose close parked it so) comes
+  // back ended at its last row, its figures worked out on its rows by the end's own summary.
+  void endReboundAtLastRow();
 
   // A jump type chosen: the stamps are cleared; the rebound test is armed when its list is empty.
   void chooseJumpType(JumpType type);

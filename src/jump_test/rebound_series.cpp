@@ -47,9 +47,15 @@ void JumpTest::onReboundJump(MatEvent event, uint32_t stamp) {
   }
 }
 
+// Begun, a test holds its start landing (or the landing of its last jump) or runs its clock from
+// its first listed jump; armed without either, the rows listed are those of a test before, whose
+// save was declined. Ended, its summary counts its rows but jump 0: a test stopped by a gap before
+// it was summarised (while it waited over such rows) counts none of them and is no test to save.
 ReboundStage JumpTest::reboundStage() const {
-  if (!rebound.ready) return lists.rj.empty() ? ReboundStage::Dropped : ReboundStage::Ended;
-  return timing.contact == 0 && lists.rj.empty() ? ReboundStage::WaitsForLanding : ReboundStage::Running;
+  const std::vector<ReboundRow>& rows = lists.rj.rows();
+  if (!rebound.ready)
+    return !rows.empty() && rebound.noOfJumps + size_t(1) == rows.size() ? ReboundStage::Ended : ReboundStage::Dropped;
+  return timing.contact != 0 || rebound.clockRunning ? ReboundStage::Running : ReboundStage::WaitsForLanding;
 }
 
 // Once begun, the test cannot go on across lost events: the time of its rows after them (from the
@@ -76,7 +82,7 @@ void JumpTest::dropReboundTest() {
 }
 
 std::optional<trials::GapDrop> JumpTest::endReboundUnderWay() {
-  const bool begun = rebound.ready && (timing.contact != 0 || !lists.rj.empty());
+  const bool begun = reboundStage() == ReboundStage::Running;
   timing.release = 0;
   timing.contact = 0;
   if (!begun) return std::nullopt;
@@ -127,6 +133,16 @@ void JumpTest::addReboundJump(const Span& contact, const Span& flight, uint32_t 
                           .power = n > 0 ? reboundPower(tc, tf) : 0.0});
   timing.contact = stamp;
   listChanged(JumpType::ReboundJump);
+}
+
+void JumpTest::endReboundAtLastRow() {
+  if (!rebound.ready || lists.rj.empty()) return;
+  const ReboundRow& last = lists.rj.rows().back();
+  rebound.rowTime = last.time;
+  timing.previousContact = last.tc / 1000.0;
+  timing.previousFlight = last.tf / 1000.0;
+  timing.release = timing.contact = 0;
+  endReboundTest(rebound.rowTime + timing.previousContact + timing.previousFlight);
 }
 
 // Ends the test with the running time shown; the test time is the row time with the last jump.

@@ -203,6 +203,9 @@ void JumpTestWindow::afterTick() {
 // Before a person is chosen the type is kept and shown when the person comes: the order of the two
 // choices does not matter.
 void JumpTestWindow::chooseJumpType(JumpType type) {
+  // The type shown chosen again changes nothing while its jump or test is under way: the stamps it
+  // would clear would make the next landing start a rebound test again, emptying its list.
+  if (type == test_.choices.jumpType && test_.person.id != 0 && underWay()) return;
   // A jump under way belongs to the type before.
   if (type != test_.choices.jumpType) changeChoice(testkit::ChoiceKind::TestType);
   notes_.moved();
@@ -340,6 +343,10 @@ void JumpTestWindow::save(JumpType list) {
 
 testkit::KitWindow::Unsaved JumpTestWindow::parkUnsaved() {
   if (test_.lists.rowCount() == 0) return Unsaved::None;
+  // A rebound test running when the window closes ends at its last jump measured, as with a change
+  // of person: it is parked with its figures, to be saved when it comes back. Parked running, it
+  // would come back with figures of 0, and its next landing would empty its list.
+  if (test_.reboundStage() == ReboundStage::Running && test_.endMatJumpUnderWay()) showState();
   // Each list by the title of its group: one jump type is shown at a time.
   std::vector<KeptTrials> kept;
   for (int code = 1; code <= 7; ++code)

@@ -30,7 +30,11 @@ constexpr int kDescriptionLength = 40;
 // Until a rebound test ends its figures read 0 and it cannot be saved: the window says why.
 QString reboundWaitText(const JumpTest& test) {
   switch (test.reboundStage()) {
-    case ReboundStage::WaitsForLanding: return translated("The test starts at the first landing on the mat");
+    case ReboundStage::WaitsForLanding:
+      // The rows of a test whose save was declined stay listed until then.
+      return test.lists.rj.empty()
+                 ? translated("The test starts at the first landing on the mat")
+                 : translated("The test starts at the first landing on the mat, which empties the list");
     case ReboundStage::Running:
       return translated("The test ends at the first take-off or landing after %1 s; then its figures are shown and it "
                         "can be saved")
@@ -60,7 +64,7 @@ void JumpTestWindow::showState() {
   stiffness_->setText(shownFigure(rj.stiffness, 0));
   reboundWait_->setText(reboundWaitText(test_));
   if (disarmedUntil() != disarmedShown_) showLine();
-  groupOf(JumpType::ReboundJump).save->setEnabled(rj.ready == 0 && !test_.lists.rj.empty());
+  groupOf(JumpType::ReboundJump).save->setEnabled(test_.reboundStage() == ReboundStage::Ended);
   groupOf(JumpType::Series).save->setEnabled(test_.series.finished != 0);
   for (ListGroup& group : groups_)
     if (group.view) group.view->refresh();

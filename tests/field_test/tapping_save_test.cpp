@@ -4,6 +4,7 @@
 #include "core/last_test_numbers.h"
 #include "field_test/tapping_save.h"
 #include "support/register_fixture.h"
+#include "support/source_statements.h"
 #include "support/stored_rows.h"
 #include "tapping_pads.h"
 
@@ -172,6 +173,16 @@ TEST_F(TappingSaveTest, TwoSavesTakeConsecutiveNumbersAndNoPersonStoresNothing) 
   EXPECT_EQ(prompts.texts().last(), QStringLiteral("Select subject to test"));
   EXPECT_EQ(stored("FittsPad1").size(), 2u);
   EXPECT_EQ(test.rows().size(), 4u);
+}
+
+// One road: a row's position made a whole number anywhere but by wholePosition (tapping_test.h),
+// which the list and the save both show and store, fails here by file and line.
+TEST(TappingPosition, NoOtherStatementMakesARowsPositionWhole) {
+  const std::regex whole(R"(\b(l{0,2}round|trunc|floor|ceil|l{0,2}rint|int32_t|int|long|static_cast\s*<\s*u?(int|long|short)[^>]*>)\s*\([^;]*\.pos\b)");
+  const std::filesystem::path source(KINOVAR_SOURCE_DIR);
+  ASSERT_TRUE(std::filesystem::exists(source / "field_test" / "tapping_test.h"));
+  const std::vector<std::string> found = kinovar::testing::statementsMatching(source, whole, {"field_test/tapping_test.h"});
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
 }  // namespace

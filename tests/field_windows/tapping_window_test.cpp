@@ -594,6 +594,29 @@ TEST_F(TappingWindowTest, F1ShowsTheTestsPageInFrontOfTheWindow) {
   help->close();
 }
 
+// The list shows each row's position as the save stores it, whole toward zero: a contact saved
+// before its evaluation ended (two frames of pad 1 at 1788, -20.6 mm) shows -20 and stores -20, where
+// the list showed it rounded (-21).
+TEST_F(TappingWindowTest, TheListShowsThePositionTheSaveStores) {
+  QueuedBytes line;
+  ScriptedPrompts prompts;
+  recordTwoTouches(line);
+  playPads(line, 4000, 4000, 30);
+  playPads(line, 1788, 4000, 3);
+  const auto& rows = tapping().test().rows();
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_NEAR(rows.back().pos, -20.6, 1e-4) << "the contact's evaluation ended";
+  auto* list = window->findChild<QTableWidget*>(QStringLiteral("LIST3"));
+  ASSERT_EQ(list->rowCount(), 3);
+  QStringList shown;
+  for (int i = 0; i < list->rowCount(); ++i) shown << list->item(i, 3)->text();
+  window->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
+  QStringList stored;
+  for (auto& row : storedRows("FittsPad2")) stored << QString::number(row["FITS2:POSITION"].toInt());
+  EXPECT_EQ(shown, stored);
+  EXPECT_EQ(stored.back(), QStringLiteral("-20"));
+}
+
 TEST_F(TappingWindowTest, RowsThatCanBeSavedAreKeptUntilTheUserLetsThemGo) {
   ScriptedPrompts prompts;
   unitsim::SimulatedUnit& sim = openOn("fitts_rc1.txt", 1);

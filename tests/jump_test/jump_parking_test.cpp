@@ -187,6 +187,43 @@ TEST_F(JumpParkingTest, TwoReboundTestsParkedWithinOneSecondKeepTheirOwnRows) {
   EXPECT_EQ(jumps.lists.series.size(), 2u);
 }
 
+// An earlier version's close parked a rebound test still running, its figures 0 beside its rows:
+// it comes back ended at its last row, summarised on its rows (the test time the row time of the
+// last jump with its contact and flight: 0.63 + 0.18 + 0.45 s), so it can be saved with its figures
+// and no landing empties it. Rows armed over after a declined save (the clock at 0) come back armed.
+TEST_F(JumpParkingTest, AReboundTestParkedRunningComesBackEndedOnItsRows) {
+  struct Way {
+    const char* name;
+    double jumpTime;
+    ReboundStage back;
+  };
+  for (const Way& way : {Way{"parked running", 4.2, ReboundStage::Ended}, Way{"armed over a declined save", 0, ReboundStage::WaitsForLanding}}) {
+    SCOPED_TRACE(way.name);
+    for (uint16_t n = 0; n < 3; ++n)
+      jumps.lists.rj.add(ReboundRow{.jumpNo = n, .time = -0.63 + 0.63 * n, .hcg = 24.83, .tc = 180, .tf = 450, .power = n ? 37.9 : 0});
+    jumps.rebound = ReboundState{.jumpTime = way.jumpTime, .ready = 1, .duration = 15, .clock = 4100, .date = kDay, .sensorType = 2};
+    ASSERT_EQ(SwapParkedJumpTrials(jumps, anna, true), Swap::Closed);
+
+    JumpTest reopened{trials::TestClock::system(), program.settings()};
+    ASSERT_EQ(SwapParkedJumpTrials(reopened, anna, false), Swap::Restored);
+    ASSERT_EQ(reopened.lists.rj.size(), 3u);
+    EXPECT_EQ(reopened.reboundStage(), way.back);
+    const ReboundState& rj = reopened.rebound;
+    if (way.back == ReboundStage::Ended) {
+      const double t = 0.63 + 0.18 + 0.45, flights = 0.9;
+      EXPECT_EQ(rj.noOfJumps, 2);
+      EXPECT_NEAR(rj.totTime, t, 1e-12);
+      EXPECT_NEAR(rj.avgPower, 9.81 * 9.81 * flights * t / ((t - flights) * 4 * 2), 1e-9);
+      EXPECT_NEAR(rj.avgHcg, 24.83, 1e-12);
+      EXPECT_EQ(rj.stiffness, 0.0);  // of two jumps both are the two of lowest power, left out
+    } else {
+      EXPECT_EQ(rj.ready, 1);
+      EXPECT_EQ(rj.noOfJumps, 0);
+    }
+    jumps.lists.rj.clear();
+  }
+}
+
 // Closing parks without asking; the rows return to a window opened later for that person.
 TEST_F(JumpParkingTest, ClosedWindowsTrialsReturnToTheNextWindow) {
   fillLists(jumps);

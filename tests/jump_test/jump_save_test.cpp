@@ -200,7 +200,11 @@ TEST_F(JumpSaveTest, AWriteProtectedDatabaseStoresNothingAndKeepsTheList) {
 
 class ReboundSaveTest : public JumpSaveTest {
  protected:
-  ReboundSaveTest() {
+  ReboundSaveTest() { playTestOfEightJumps(); }
+
+  void playTestOfEightJumps() {
+    jumps.lists.rj.clear();
+    jumps.rearmReboundTest();
     choose(JumpType::ReboundJump);
     jumps.rebound.duration = 5.0;
     uint32_t s = 50000;
@@ -253,6 +257,54 @@ TEST_F(ReboundSaveTest, NoKeepsTheRowsButArmsTheTestAgain) {
   contact(900000);  // the next contact starts a new test
   EXPECT_TRUE(jumps.lists.rj.empty());
   EXPECT_TRUE(stored("JumpTest1").empty());
+}
+
+// A rebound test is saved only once it has ended, with the figures its end worked out on its rows.
+// Before that (a test running, 0 jumps and a mean power of 0 shown beside its rows; the rows of a
+// declined save, over which the test is armed, after a change of choice or a gap) the save says why,
+// asks nothing and stores nothing, and the test stands as it was: a change of choice or a gap ends
+// no test over a declined save's rows (nor works out figures on the time of its last jump alone).
+TEST_F(ReboundSaveTest, OnlyAnEndedTestIsSaved) {
+  const StreamGap lost{.damagedFrames = 1, .lostFrames = 1};
+  struct Way {
+    const char* name;
+    std::function<void(uint32_t&)> after;  // after a declined save
+    size_t rows;
+    ReboundStage stage;
+  };
+  const Way ways[] = {
+      {"a test running",
+       [&](uint32_t& s) {
+         contact(s);
+         for (int i = 0; i < 3; ++i) {
+           release(s += 2592);
+           contact(s += 6480);
+         }
+       },
+       3, ReboundStage::Running},
+      {"a declined save's rows, then a change of choice", [&](uint32_t&) { EXPECT_FALSE(jumps.endMatJumpUnderWay()); }, 9,
+       ReboundStage::WaitsForLanding},
+      {"a declined save's rows, then a gap", [&](uint32_t&) { jumps.streamGap(lost); }, 9, ReboundStage::Dropped},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    playTestOfEightJumps();
+    ASSERT_EQ(jumps.reboundStage(), ReboundStage::Ended);
+    ScriptedPrompts said;
+    said.then(ButtonNo);
+    EXPECT_FALSE(SaveReboundTest(jumps));
+    uint32_t s = 900000;
+    way.after(s);
+    ASSERT_EQ(jumps.lists.rj.size(), way.rows);
+    EXPECT_EQ(jumps.reboundStage(), way.stage);
+    EXPECT_EQ(jumps.rebound.noOfJumps, 0);
+    EXPECT_FALSE(SaveReboundTest(jumps));  // unasked, the question would be answered Yes
+    EXPECT_EQ(said.texts(), QStringList({QStringLiteral("Save the test?"),
+                                         QStringLiteral("The rebound test has not ended: it can be saved once it has ended.")}));
+    EXPECT_TRUE(stored("JumpTest1").empty());
+    EXPECT_EQ(jumps.lists.rj.size(), way.rows);
+    EXPECT_EQ(jumps.reboundStage(), way.stage);
+  }
 }
 
 TEST_F(JumpSaveTest, ASeriesStoresItsDescriptionAndTheTimeOfItsLastJump) {

@@ -86,5 +86,59 @@ TEST_F(JumpWindowTest, TheReboundListShowsJumpZerosMinusAndTheTestSaysWhatItWait
   EXPECT_EQ(wait->text(), QStringLiteral("The test starts at the first landing on the mat"));
 }
 
+// A rebound test running when the window closes ends at its last jump measured, as with a change of
+// person: it is parked with its figures and comes back ended, to be saved with them (eleven rows,
+// the test time 5.67 + 0.18 + 0.45 s), not running with figures of 0 and emptied by the next landing.
+TEST_F(JumpWindowTest, AReboundTestRunningWhenTheWindowClosesComesBackEndedWithItsFigures) {
+  unitsim::SimulatedUnit& sim = startModel("rebound_reference.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::ReboundJump, personId);
+  readAll(sim, scriptEvents("rebound_reference.txt"));
+  ASSERT_EQ(w.test().lists.rj.size(), 11u);
+  ASSERT_EQ(w.test().reboundStage(), jump_test::ReboundStage::Running);
+  window->close();
+
+  startModel("rebound_reference.txt", 4);
+  JumpTestWindow& again = openChosen(JumpType::ReboundJump, otherId);
+  EXPECT_TRUE(again.persons().choosePerson(personId));
+  ASSERT_EQ(again.test().lists.rj.size(), 11u);
+  EXPECT_EQ(again.test().reboundStage(), jump_test::ReboundStage::Ended);
+  auto* jumps = again.findChild<QLabel*>(QStringLiteral("RJNOOFJUMPS"));
+  auto* power = again.findChild<QLabel*>(QStringLiteral("RJAVGP"));
+  auto* save = again.findChild<QPushButton*>(QStringLiteral("BUTTONSAVERJ"));
+  ASSERT_TRUE(jumps && power && save);
+  const double t = 5.67 + 0.18 + 0.45, flights = 10 * 0.45;
+  const double worked = 9.81 * 9.81 * flights * t / ((t - flights) * 4 * 10);
+  EXPECT_EQ(jumps->text(), QStringLiteral("10"));
+  EXPECT_EQ(power->text(), QString::number(worked, 'f', 2));
+  ASSERT_TRUE(save->isEnabled());
+  prompts.then(ButtonYes);
+  save->click();
+  const auto headers = storedRows("JumpTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].at(QStringLiteral("JUMP1:NOOFJUMPS")).toInt(), 10);
+  EXPECT_FLOAT_EQ(float(headers[0].at(QStringLiteral("JUMP1:AVGPOWER")).toDouble()), float(worked));  // a 4-byte real
+  EXPECT_EQ(storedRows("JumpTest2").size(), 11u);
+}
+
+// The rebound type chosen again while its test runs changes nothing: the test goes on with its
+// rows, and its next jump is listed after them (the landing does not start the test again).
+TEST_F(JumpWindowTest, TheReboundTypeChosenAgainWhileItsTestRunsKeepsTheTest) {
+  unitsim::SimulatedUnit& sim = startModel("rebound_reference.txt", 4);
+  ScriptedPrompts prompts;
+  JumpTestWindow& w = openChosen(JumpType::ReboundJump, personId);
+  readAll(sim, scriptEvents("rebound_reference.txt"));
+  ASSERT_EQ(w.test().lists.rj.size(), 11u);
+  const uint32_t landed = w.test().timing.contact;
+  w.chooseJumpType(JumpType::ReboundJump);
+  ASSERT_TRUE(tickUntil([&] { return !w.armingAwaited(); }));
+  EXPECT_EQ(w.test().reboundStage(), jump_test::ReboundStage::Running);
+  w.test().onMatEvent(jump_test::MatEvent::Release, landed + 2592);
+  w.test().onMatEvent(jump_test::MatEvent::Contact, landed + 2592 + 6480);
+  ASSERT_EQ(w.test().lists.rj.size(), 12u);
+  EXPECT_EQ(w.test().lists.rj[11].jumpNo, 11);
+  w.test().lists.rj.clear();
+}
+
 }  // namespace
 }  // namespace kinovar::jump_windows

@@ -40,6 +40,9 @@ struct ChoiceRow {
   std::function<void(ChoicePlay&)> save{};
   // How many trials must be listed before the save stores the test (the tapping test's two rows).
   size_t savesFrom = 1;
+  // Whether the test listed has ended, for a family whose save takes a test only then (the rebound
+  // test); none: the save takes what is listed.
+  std::function<bool(ChoicePlay&)> ended{};
   // The row's save asks the operator a question before it stores (false: it stores at once, as
   // the stair, flywheel and tapping saves do).
   bool saveAsks = true;

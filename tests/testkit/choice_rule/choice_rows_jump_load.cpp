@@ -124,10 +124,12 @@ std::vector<ChoiceRow> jumpLoadRows() {
   // Landing from the box at 1.0 s, off at 1.25 s, down at 1.7 s; a second drop jump follows.
   rows.push_back(matRow("MatDropJumps", "TestJump/drop", "drop_jumps.txt", JumpType::DropJump,
                         JumpType::CounterMovementJump, 5.0));
-  // A rebound test of 2 s from the landing at 1.45 s, ended by the take-off at 3.6 s.
+  // A rebound test of 1 s from the landing at 1.45 s (jump 0 listed at 2.10 s), ended by the
+  // take-off at 3.6 s; only an ended test is saved.
   rows.push_back(matRow("MatReboundTest", "TestJump/rebound", "rebound.txt", JumpType::ReboundJump,
                         JumpType::CounterMovementJump, 5.5,
-                        [](JumpTestWindow& w) { w.test().setReboundDuration(2.0); }));
+                        [](JumpTestWindow& w) { w.test().setReboundDuration(1.0); }));
+  rows.back().ended = [](ChoicePlay& p) { return jumpOf(p).test().reboundStage() == jump_test::ReboundStage::Ended; };
   // A series begun on the mat at 1.0 s, jumping until 2.74 s.
   rows.push_back(matRow("MatSeries", "TestJump/series", "jump_series.txt", JumpType::Series,
                         JumpType::CounterMovementJump, 4.0));

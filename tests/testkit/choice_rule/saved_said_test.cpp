@@ -74,7 +74,7 @@ TEST_P(SavedSaid, TheNoteStaysWhileWhatWasMadeUnderItsQuestionIsRead) {
   openRow(r);
   const FrameReader& reader = live().reader();
   if (r.start) r.start(*this);
-  ASSERT_TRUE(playUntil([&] { return r.listed(*this) >= r.savesFrom; }, r.duration))
+  ASSERT_TRUE(playUntil([&] { return r.listed(*this) >= r.savesFrom && (!r.ended || r.ended(*this)); }, r.duration))
       << "the road lists too few trials to save";
   const double answeredAt = now() + r.duration;  // a whole pass of the script under the question
   const uint64_t readBefore = reader.framesRead();
