@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/decimal_rounding.h"
 #include "link/frames.h"
 #include "trials/family_reader.h"
 
@@ -33,6 +34,13 @@ void StairDetector::arm() {
   alternate_ = true;
   gapFrames_.reset();
   state_ = 1;
+}
+
+void StairDetector::followSetup(const StairSettings& settings) {
+  const int16_t type = settings_.testType;
+  settings_ = settings;
+  settings_.testType = type;
+  for (StairStepRow& step : steps_) step.power = float(stairStepPower(settings_.stepHeight, storedDecimal(step.time)));
 }
 
 bool StairDetector::stairsClear() const {

@@ -70,6 +70,11 @@ class StairDetector {
   void arm();
   // Back to state 0: frames only move the indicators.
   void hold() { state_ = 0; }
+  // The set-up the operator typed, in any state, but for the type (a new type is a new test): the
+  // test is stored with it. The power is not stored but worked from the height and each stored
+  // step time, so every step listed is worked again on the height typed; the number of steps and
+  // the shortest step count from the next stop on.
+  void followSetup(const StairSettings& settings);
   // How long nobody has been climbing: the clear frames in a row (both feet off, or with crutches
   // not both contacts set), counted in every state; before the first frame nobody was seen, and a
   // gap that lost frames starts it again. A second of it (kClearFrames) is the quiet the test is

@@ -197,6 +197,14 @@ void StairTestWindow::chooseTestType(int type) {
   if (!dropSaid_) resetForTest();
 }
 
+// The set-up typed is the one the test is stored with, whether the test is armed, under way or
+// finished and not yet saved: the powers listed are worked again on the height typed, as the
+// report works them from the stored test, and the climb counts to the number of steps typed.
+void StairTestWindow::followSetup() {
+  detector_.followSetup(setup_.detection());
+  showLists();
+}
+
 void StairTestWindow::resetTest() {
   forgetChoiceDrop();
   climbUnmeasured_ = false;

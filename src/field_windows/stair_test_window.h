@@ -70,6 +70,7 @@ class StairTestWindow : public testkit::LiveTestWindow {
   void onPersonChosen();
   void resetForTest();
   void showReadiness();
+  void followSetup();
   void showSettings();
   void showIndicators();
   void lostSync();

@@ -78,7 +78,10 @@ QWidget* StairTestWindow::buildChoices() {
   const std::pair<QSpinBox*, int32_t*> follows[] = {
       {stepHeight_, &setup_.stepHeight}, {stepDepth_, &setup_.stepDepth}, {minTime_, &setup_.minTime}, {steps_, &setup_.noOfSteps}};
   for (const auto& [spin, value] : follows)
-    connect(spin, &QSpinBox::valueChanged, this, [target = value](int v) { *target = v; });
+    connect(spin, &QSpinBox::valueChanged, this, [this, target = value](int v) {
+      *target = v;
+      followSetup();
+    });
   left_ = lamp("ELLIPSELEFT", "limegreen");
   right_ = lamp("ELLIPSERIGHT", "limegreen");
   int r = choice.addRows(grid, 0);

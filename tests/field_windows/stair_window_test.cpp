@@ -3,6 +3,7 @@
 // the stored rows, noise on the line, a silent unit, and the person change that would discard a
 // test.
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "field_windows/stair_test_window.h"
 #include "platform/prompt.h"
 #include "platform/settings_store.h"
+#include "reports_field_rehab/stair_report_tables.h"
 #include "support/screenshots.h"
 #include "support/program_window_harness.h"
 #include "support/stored_rows.h"
@@ -258,6 +260,68 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
   playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames)}});
   EXPECT_EQ(status(), QStringLiteral("Ready"));
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The operator types the step height while the test is under way: the test is stored with it, so
+// the steps listed before it are worked again on it with those still to come, and the list, the
+// stored height and times, and the report's powers worked from them agree. A step of 169 mm lifts
+// 5.5263 W/kg in 0.30 s and 4.144725 W/kg in 0.40 s (5.56 and 4.17 on the 170 mm it was armed on).
+TEST_F(StairWindowTest, AStepHeightTypedDuringTheClimbIsTheOneEveryStepIsWorkedOn) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5},
+                {true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}});
+  ASSERT_EQ(w.detector().steps().size(), 1u);
+  auto* list = window->findChild<QTableWidget*>(QStringLiteral("LIST2"));
+  ASSERT_EQ(list->item(0, 3)->text(), QStringLiteral("5.56"));
+  window->findChild<QSpinBox*>(QStringLiteral("STAIR1:STEPHIGHT"))->setValue(169);
+  EXPECT_EQ(list->item(0, 3)->text(), QStringLiteral("5.53"));
+  playOn(line, {{true, false, 40}, {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 40}, {false, false, 10}});
+  ASSERT_EQ(status(), QStringLiteral("Finished"));
+  const QString shown[] = {QStringLiteral("5.53"), QStringLiteral("4.14"), QStringLiteral("5.53"), QStringLiteral("4.14")};
+  const double power[] = {5.5263, 4.144725, 5.5263, 4.144725};
+  ASSERT_EQ(list->rowCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list->item(i, 3)->text(), shown[i]) << i;
+
+  w.saveTest();
+  EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+  const auto headers = storedRows("StairTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].at(QStringLiteral("STAIR1:STEPHIGHT")).toInt(), 169);
+  EXPECT_EQ(storedRows("StairTest2").size(), 4u);
+  std::vector<reports_field_rehab::StairListRow> tests = reports_field_rehab::FillStairTestList({});
+  ASSERT_EQ(tests.size(), 1u);
+  tests[0].mark = 1;
+  ASSERT_TRUE(reports_field_rehab::BuildStairReports(tests).written);
+  const auto reported = storedRows("StairRep3");
+  ASSERT_EQ(reported.size(), 4u);
+  for (size_t i = 0; i < reported.size(); ++i)
+    EXPECT_NEAR(reported[i].at(QStringLiteral("STRREP3:POWER")).toDouble(), power[i], 1e-5) << i;
+}
+
+// The number of steps typed during the climb is the one it counts to and is stored with: 5 steps
+// asked in the Normal type end at the fourth step, 6 typed after the first at the fifth.
+TEST_F(StairWindowTest, ANumberOfStepsTypedDuringTheClimbIsTheOneItCountsTo) {
+  QueuedBytes line;
+  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+  ScriptedPrompts prompts;
+  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5},
+                {true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}});
+  ASSERT_EQ(w.detector().steps().size(), 1u);
+  window->findChild<QSpinBox*>(QStringLiteral("STAIR1:NOOFSTEPS"))->setValue(6);
+  playOn(line, {{true, false, 40}, {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 40}, {false, false, 10}});
+  EXPECT_EQ(w.detector().steps().size(), 4u);
+  EXPECT_EQ(status(), QStringLiteral("Testing..."));
+  playOn(line, {{false, true, 30}, {false, false, 10}});
+  ASSERT_EQ(status(), QStringLiteral("Finished"));
+  w.saveTest();
+  const auto headers = storedRows("StairTest1");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].at(QStringLiteral("STAIR1:NOOFSTEPS")).toInt(), 6);
+  EXPECT_EQ(storedRows("StairTest2").size(), 5u);
 }
 
 // Line noise while the operator waits for the climb: nobody is on the stairs, so nothing is dropped

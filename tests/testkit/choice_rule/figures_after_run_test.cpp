@@ -439,14 +439,12 @@ void plateOf456By304Millimetres() {
 void forceGainOf0300019() {
   changeSensor("Force A", [](tables::Record& r) { r.set(u"SEN:GAIN", 0.300019); });
 }
-// A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The test takes the height when it
-// is armed: the operator's Reset arms it again with the height typed.
+// A stair step of 169 mm climbed in 0.4 s lifts 4.144725 W/kg. The height is typed after the
+// person was chosen, with the test armed and no Reset: the steps are worked on it, as it is stored.
 void stepsOf169Millimetres(ChoicePlay& p) {
   auto* height = p.window->findChild<QSpinBox*>(QStringLiteral("STAIR1:STEPHIGHT"));
   ASSERT_TRUE(height);
   height->setValue(169);
-  ASSERT_TRUE(p.row().reset);
-  p.row().reset(p);
 }
 const std::map<std::string, PlayOnHalves> kPlaysOnHalves = {
     {"MatSingleJumps", {"halves_jump_singles.txt", 7.0}},
