@@ -177,16 +177,15 @@ TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADropp
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   prompts.then(ButtonOk);
-  RehabTestWindow& w = openChosen(0, false);
+  RehabTestWindow& w = openChosen(0);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select encoder to use")});
   EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use   Waiting for the encoder to stand still"));
   chooseFromList("ENCODERDESCR", "Encoder A");
   EXPECT_EQ(w.test().choices.ticksPerMetre, 1000u);
   EXPECT_FALSE(w.test().choices.ready);
   EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use   Waiting for the encoder to stand still"));
-  sim.release();
 
-  // The user picks the force sensor once the first rise was dropped.
+  // The user picks the force sensor once the first rise was dropped (the unit let go once armed).
   QString said;
   const std::function<void()> notStored = w.test().hooks.notStored;
   w.test().hooks.notStored = [&, notStored] {
