@@ -77,8 +77,10 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   EXPECT_EQ(w.status(), QStringLiteral("Choose a test type to start measuring"));
   w.chooseTestType(int(LoadTestType::EccentricConcentric));
-  // The encoder is measured once it has been seen still for its time.
-  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still"));
+  // The encoder is measured once it has been seen still for its time (the choices may have read
+  // the rest already).
+  EXPECT_EQ(w.status(), live().armingAwaited() ? QStringLiteral("Waiting for the encoder to stand still")
+                                               : QStringLiteral("Ready: the lifts are measured"));
   ASSERT_TRUE(waitFor([&] { return live().polling(); }));
   ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
@@ -94,10 +96,11 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
                                         .arg(lifts));
 
   holdUnits = true;  // nobody lifts in the window opened again: its lists hold what came back
+  restFirst = 0;     // and the unit sends nothing: the encoder never seen, whenever the choices read
   startScripted("encoder_ecc_con.txt", false);
   LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
   EXPECT_EQ(again.test().eccCon.size(), lifts);
-  // Before its first tick: the encoder not seen yet.
+  // The encoder not seen.
   EXPECT_EQ(again.status(),
             QStringLiteral("Waiting for the encoder to stand still   %1 unsaved trials of Lifter, Lee came back").arg(lifts));
   // Once the list is reset, what came back is no news, in this test type or another.
