@@ -554,7 +554,7 @@ TEST_F(TappingWindowTest, APadTheTypeLacksStopsItsTestAndOneItDoesNotUseIsLeftAl
     if (c.measures) {
       ASSERT_TRUE(scriptPlayed(sim));
     } else {  // a test that lacks a pad never arms: the person begins anyway
-      sim.release();
+      letGo(sim, FirstMovement::NotMeasured);
       ASSERT_TRUE(sim.waitUntilFinished(std::chrono::seconds(20)));
     }
     ASSERT_TRUE(tickUntil([&] {

@@ -49,7 +49,7 @@ TEST_F(JumpWindowTest, AUnitThatWentAwayIsSaidAloneAndASaveIsSaidUntilTheNextJum
   w.save(JumpType::SquatJump);
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
   const ArrivalClock::time_point saved = ArrivalClock::now();
-  sim.release();
+  ASSERT_TRUE(letGo(sim));
   // The next jump measured: the save is no news, unless the jump landed before the save (the unit
   // played on while the window was set up, and what it sent then is read after the save).
   ASSERT_TRUE(tickUntil([&] { return w.test().lists.sj.size() == 1; }));

@@ -64,7 +64,7 @@ TEST_F(LoadWindowTest, AChoiceWhoseParkFailsIsRefusedAndThePreviousOneStaysInFor
   const int benchId =
       storeRecord("MACHINE", {{"MAC:MACHINE", QStringLiteral("Bench")}, {"MAC:MACHINETYPE", 1}, {"MAC:ENCODERNO", 2}});
   ScriptedPrompts prompts;
-  LoadTestWindow& w = openChosen(LoadTestType::Concentric, false);
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
   auto* personList = window->findChild<QComboBox*>(QStringLiteral("GLO:PERSON"));
   auto* exerciseList = window->findChild<QComboBox*>(QStringLiteral("GLO:EXERCISE"));
   ASSERT_TRUE(w.persons().chooseGroup(kAllPersonsGroup));

@@ -69,16 +69,15 @@ class LoadWindowTest : public kinovar::testing::ProgramWindowHarness {
   }
 
   // Opens the window and makes the choices before its first tick, so every frame is measured. A
-  // unit held (holdUnits) sends once the choices are made, unless `release` is false: the unit then
-  // sends nothing, for a test whose rows are its own or came back from a park.
-  LoadTestWindow& openChosen(LoadTestType type, bool release = true) {
+  // unit held (holdUnits) sends nothing until the test lets it go (letGo(), scriptPlayed()): for a
+  // test whose rows are its own or came back from a park, never.
+  LoadTestWindow& openChosen(LoadTestType type) {
     LoadTestWindow& w = openUnchosen();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
     w.setExternalLoad(40);
     w.chooseTestType(int(type));
-    if (release && unit) unit->release();
     EXPECT_TRUE(waitFor([&] { return live().polling() || !window->isVisible(); }));
     return w;
   }

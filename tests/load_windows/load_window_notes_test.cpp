@@ -39,11 +39,12 @@ TEST_F(LoadWindowTest, AChangeOfPersonSaysWhereTheUnsavedLiftsWentAndTheyComeBac
   const int32_t other = storeRecord("ATHLETE", {{"ATH:ATHNAME", QStringLiteral("Other, Oz")}, {"ATH:BODYWEIGHT", 70.0}});
   storeRecord("Group2", {{"GRO2:GROUPNO", groupId}, {"GRO2:ATHID", other}});
   holdUnits = true;  // nobody lifts: the lift listed is the test's own
+  restFirst = 0;     // and the unit sends nothing, whenever the choices read the port
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
-  // Never ticked: the line not read yet, every choice waits for the encoder to be seen still.
-  LoadTestWindow& w = openChosen(LoadTestType::Concentric, false);
+  // The line never seen: every choice waits for the encoder to be seen still.
+  LoadTestWindow& w = openChosen(LoadTestType::Concentric);
   w.test().concentric.add({.trialNo = 1});
   ASSERT_TRUE(w.persons().choosePerson(other));
   EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still   1 unsaved trial kept for Lifter, Lee; it comes "

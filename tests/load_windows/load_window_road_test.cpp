@@ -20,14 +20,18 @@ namespace {
 
 TEST_F(LoadWindowTest, ASaveStoresTheLiftsMadeWhileItsQuestionStoodOpen) {
   defaultEncoder();
-  unitsim::SimulatedUnit& sim = startScripted("encoder_two_loads.txt", false, false);
+  // One pass at the script's pace: the lifts are made while the window is open, and the pass's end
+  // is a condition the question can wait for (the rest's frames are no lift).
+  unitsim::SimulatedUnit& sim = startScriptedWithFaults("encoder_two_loads.txt", false, false, {}, 1.0);
   unitLink().kvType = int32_t(UnitModel::Q73);
   LoadTestWindow& w = openChosen(LoadTestType::Concentric);
   ASSERT_TRUE(tickUntil([&] { return w.test().concentric.size() == 2; }));
   size_t listedWhileAsked = 0;
   PromptService::setAnswerer([&](const PromptRequest&) {
-    // The question stays open while the unit sends its last two lifts; the ticks read nothing.
-    EXPECT_TRUE(waitFor([&] { return sim.framesSent() >= kTwoLoads.frames; }, std::chrono::seconds(20)));
+    // The question stays open while the unit sends its last two lifts and the port has taken them;
+    // the ticks read nothing.
+    EXPECT_TRUE(waitFor([&] { return sim.waitUntilRead(std::chrono::milliseconds(0)); }, std::chrono::seconds(20)));
+    EXPECT_EQ(sim.framesSent() - sim.restFramesSent(), kTwoLoads.frames);
     for (int i = 0; i < 20; ++i) live().tick();
     listedWhileAsked = w.test().concentric.size();
     return ButtonYes;
@@ -73,8 +77,10 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
   ASSERT_TRUE(w.exercises().chooseExercise(exerciseId));
   EXPECT_EQ(w.status(), QStringLiteral("Choose a test type to start measuring"));
   w.chooseTestType(int(LoadTestType::EccentricConcentric));
-  // The encoder is measured once it has been seen still for its time.
-  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the encoder to stand still"));
+  // The encoder is measured once it has been seen still for its time (the choices may have read
+  // the rest already).
+  EXPECT_EQ(w.status(), live().armingAwaited() ? QStringLiteral("Waiting for the encoder to stand still")
+                                               : QStringLiteral("Ready: the lifts are measured"));
   ASSERT_TRUE(waitFor([&] { return live().polling(); }));
   ASSERT_TRUE(tickUntilArmed());
   EXPECT_EQ(w.status(), QStringLiteral("Ready: the lifts are measured"));
@@ -90,10 +96,11 @@ TEST_F(LoadWindowTest, TheStatusLineSaysWhatTheWindowWaitsForAndWhatCameBack) {
                                         .arg(lifts));
 
   holdUnits = true;  // nobody lifts in the window opened again: its lists hold what came back
+  restFirst = 0;     // and the unit sends nothing: the encoder never seen, whenever the choices read
   startScripted("encoder_ecc_con.txt", false);
-  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric, false);
+  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
   EXPECT_EQ(again.test().eccCon.size(), lifts);
-  // Before its first tick: the encoder not seen yet.
+  // The encoder not seen.
   EXPECT_EQ(again.status(),
             QStringLiteral("Waiting for the encoder to stand still   %1 unsaved trials of Lifter, Lee came back").arg(lifts));
   // Once the list is reset, what came back is no news, in this test type or another.

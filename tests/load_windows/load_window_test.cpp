@@ -56,7 +56,7 @@ TEST_F(LoadWindowTest, ClosingParksUnsavedLiftsAndTheyComeBackWithThePerson) {
   // before the save's answer would be stored with them).
   holdUnits = true;
   startScripted("encoder_ecc_con.txt", false);
-  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric, false);
+  LoadTestWindow& again = openChosen(LoadTestType::EccentricConcentric);
   EXPECT_EQ(again.test().eccCon.size(), kEccentricConcentric.rows.size());
   prompts.then(ButtonYes);
   again.saveList(LoadTestType::EccentricConcentric);

@@ -80,7 +80,7 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
-    if (unit) unit->release();
+    if (unit) letGo(*unit, FirstMovement::NotMeasured);
   }
   // A channel that needs no sensor switched on, so that START records something.
   void useEmgOne() { control<QCheckBox>(QStringLiteral("USEEMG_1"))->setChecked(true); }

@@ -178,7 +178,7 @@ TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChos
   {
     ScriptedPrompts prompts;
     prompts.then(ButtonYes);
-    sim_->release();
+    letGo(*sim_, FirstMovement::NotMeasured);
     w.pressStartStop();
     ASSERT_TRUE(w.test().measuring());
     ASSERT_TRUE(tickUntil([&] { return !w.test().measuring(); }));

@@ -66,7 +66,7 @@ class PlatformWindowTest : public AdvancedWindowTest {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(plateExerciseId));
-    if (unit) unit->release();
+    if (unit) letGo(*unit, FirstMovement::NotMeasured);
   }
   // The operator zeroes the empty plate and presses START on the frames the reference names (a unit
   // held sends from here);
@@ -80,7 +80,7 @@ class PlatformWindowTest : public AdvancedWindowTest {
       if (frames == kPlatformTestStartAfter) control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
       if (afterStart && frames > kPlatformTestStartAfter) afterStart(frames - kPlatformTestStartAfter);
     };
-    if (unit) unit->release();
+    if (unit) letGo(*unit, FirstMovement::NotMeasured);
   }
   // Chooses a row of a list as the user does.
   static void pick(QComboBox* list, const QString& text) {

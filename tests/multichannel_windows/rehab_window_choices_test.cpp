@@ -170,7 +170,7 @@ TEST_F(RehabWindowTest, ARepetitionBeforeTheExerciseIsChosenSaysTheExerciseIsMis
   w.chooseTestType(0);
   // Followed by what the encoder waits for, until the rest read at the choices showed it still.
   EXPECT_TRUE(w.info().startsWith(QStringLiteral("Select person, test type and exercise"))) << w.info().toStdString();
-  sim.release();
+  ASSERT_TRUE(letGo(sim));
   ASSERT_TRUE(tickUntil([&] { return !w.info().startsWith(QStringLiteral("Select person")); }));
   EXPECT_EQ(w.info(), QStringLiteral("Trial not stored: Select exercise"));
   EXPECT_TRUE(w.trials().rows.empty());
@@ -191,7 +191,7 @@ TEST_F(RehabWindowTest, WithoutAChosenEncoderTheStandardOneIsTaken) {
   startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
-  RehabTestWindow& w = openChosen(0, false);
+  RehabTestWindow& w = openChosen(0);
   EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("ENCODERDESCR"))->currentText(), QStringLiteral("Encoder S"));
   EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
   EXPECT_TRUE(w.test().choices.ready);

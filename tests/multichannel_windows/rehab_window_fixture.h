@@ -120,14 +120,13 @@ class RehabWindowTest : public kinovar::testing::ProgramWindowHarness {
     return rehab();
   }
   // The window with person, exercise and test type `row` chosen (before its first tick).
-  // A unit held (holdUnits) sends once the choices are made, unless `release` is false.
-  RehabTestWindow& openChosen(int row, bool release = true) {
+  // A unit held (holdUnits) sends nothing until the test lets it go (letGo(), scriptPlayed()).
+  RehabTestWindow& openChosen(int row) {
     RehabTestWindow& w = openWindow();
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     w.chooseTestType(row);
     EXPECT_TRUE(w.exercises().chooseExercise(row == 2 ? isometricId : exerciseId));
-    if (release && unit) unit->release();
     return w;
   }
 

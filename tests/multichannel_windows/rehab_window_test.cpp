@@ -38,7 +38,8 @@ TEST_F(RehabWindowTest, ConcentricRisesAreListedMarkedChartedAndSavedAsTheRefere
   ScriptedPrompts prompts;
   RehabTestWindow& w = openChosen(0);
   ASSERT_TRUE(w.polling());
-  EXPECT_EQ(w.info(), QStringLiteral("Waiting for the encoder to stand still"));  // its line not read yet
+  // The line says what the family waits for: the rest may have come before the choices, which read it.
+  EXPECT_EQ(w.info(), live().armingAwaited() ? QStringLiteral("Waiting for the encoder to stand still") : QStringLiteral("Ready"));
   const size_t expected = kConcentric.trials.size();
   ASSERT_TRUE(scriptPlayed(sim));
   ASSERT_TRUE(tickUntil([&] { return w.trials().rows.size() == expected; }));
@@ -177,16 +178,17 @@ TEST_F(RehabWindowTest, SensorsChosenAfterARefusalMakeTheSelectionReadyAndADropp
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   prompts.then(ButtonOk);
-  RehabTestWindow& w = openChosen(0, false);
+  RehabTestWindow& w = openChosen(0);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Select encoder to use")});
-  EXPECT_EQ(w.info(), QStringLiteral("Select encoder to use   Waiting for the encoder to stand still"));
+  EXPECT_EQ(w.info(), live().armingAwaited() ? QStringLiteral("Select encoder to use   Waiting for the encoder to stand still")
+                                              : QStringLiteral("Select encoder to use"));
   chooseFromList("ENCODERDESCR", "Encoder A");
   EXPECT_EQ(w.test().choices.ticksPerMetre, 1000u);
   EXPECT_FALSE(w.test().choices.ready);
-  EXPECT_EQ(w.info(), QStringLiteral("Select A/D CH1 sensor to use   Waiting for the encoder to stand still"));
-  sim.release();
+  EXPECT_EQ(w.info(), live().armingAwaited() ? QStringLiteral("Select A/D CH1 sensor to use   Waiting for the encoder to stand still")
+                                              : QStringLiteral("Select A/D CH1 sensor to use"));
 
-  // The user picks the force sensor once the first rise was dropped.
+  // The user picks the force sensor once the first rise was dropped (the unit let go once armed).
   QString said;
   const std::function<void()> notStored = w.test().hooks.notStored;
   w.test().hooks.notStored = [&, notStored] {

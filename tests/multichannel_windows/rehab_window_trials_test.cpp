@@ -173,10 +173,11 @@ TEST_F(RehabWindowTest, TheAngleTabStaysInPlaceAndCalibrateSaysWhatItDid) {
   chooseSensors();
   sensor(1, "Knee goniometer", 0.5f, 1000, 0);
   holdUnits = true;  // the joint's frames follow the choices
-  startScripted("rehab_isometric.txt", false);
+  unitsim::SimulatedUnit& sim = startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   openChosen(2);
+  ASSERT_TRUE(letGo(sim));
   EXPECT_EQ(control<QLabel>(window.get(), "DISPLACEMENTUNIT")->text(), QStringLiteral("cm"));
   auto* tabs = window->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);

@@ -110,16 +110,31 @@ class TestWindowHarness : public LinkTest {
   // arming waits): an event line is heard only as the window reads it, so a test whose script's
   // first movement must be measured reads the line through the unit's rest.
   bool tickUntilArmed() { return !live().armingAwaited() || tickUntil([&] { return !live().armingAwaited(); }); }
-  // Once the family is armed (tickUntilArmed()) and a unit held (holdUnits) let go after every
-  // frame of its rest was read, so that the script's times run from the arming, waits until the
-  // unit has sent its script's pass.
+  // Once the family is armed and a unit held (holdUnits) let go (letGo()), waits until the unit has
+  // sent its script's pass.
   bool scriptPlayed(unitsim::SimulatedUnit& sim) {
     if (!tickUntilArmed()) return false;
-    if (holdUnits) {
-      if (!tickUntil([&] { return live().reader().framesRead() >= sim.restFramesSent(); })) return false;
-      sim.release();
-    }
+    if (holdUnits && !letGo(sim)) return false;
     return sim.waitUntilFinished(std::chrono::seconds(20));
+  }
+
+  // The one way a test lets a unit held (holdUnits) go, after its choices: where the test measures
+  // the script's first movement, once the family is armed and every frame of the rest was read, so
+  // that the script's times run from the arming (ticked until then; false when it did not come);
+  // `FirstMovement::NotMeasured` for a test that measures from START or never arms. A second
+  // release does nothing: the unit plays from the first.
+  enum class FirstMovement { Measured, NotMeasured };
+  bool letGo(unitsim::SimulatedUnit& sim, FirstMovement first = FirstMovement::Measured) {
+    return first == FirstMovement::NotMeasured ? (sim.release(), true)
+                                               : tickUntil([&] { return letGoOnceArmed(live(), sim); });
+  }
+  // The same for a window that ticks itself (opened from the menu): lets the unit go and returns
+  // true once the window is ready for it, else false (asked again until it is).
+  static bool letGoOnceArmed(testkit::LiveTestWindow& w, unitsim::SimulatedUnit& sim) {
+    if (sim.released()) return true;
+    if (w.armingAwaited() || w.reader().framesRead() < sim.restFramesSent()) return false;
+    sim.release();
+    return true;
   }
 
   // Ticks until `done` holds or `limit` has passed; true when it held. The window's own timer is
@@ -148,8 +163,8 @@ class TestWindowHarness : public LinkTest {
   // A fast unit started while this holds sends its rest and then waits for release()
   // (unitsim::Options::held): the window read what the unit sent at every choice of the operator,
   // so a test whose trials belong to the choices it makes after the window opened makes them
-  // first; scriptPlayed() lets it go once the family is armed. On an event line the hold is the
-  // rest, as long as the family's own quiet and no longer.
+  // first; letGo() lets it go, once the family is armed (scriptPlayed() does when the test has not).
+  // On an event line the hold is the rest, as long as the family's own quiet and no longer.
   bool holdUnits = false;
 };
 

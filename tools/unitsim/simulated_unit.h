@@ -94,6 +94,7 @@ class SimulatedUnit {
   void inject(const std::vector<uint8_t>& bytes);
   // With Options::held: the person begins the script now (a fast unit sends its whole pass).
   void release();
+  bool released() const { return released_; }
 
   // Every byte the program wrote, in order.
   std::vector<uint8_t> received() const;

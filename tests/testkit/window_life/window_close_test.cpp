@@ -198,8 +198,9 @@ class WindowClose : public LiveWindows, public ::testing::WithParamInterface<Liv
                 if (auto* jump = qobject_cast<jump_windows::JumpTestWindow*>(w))
                   jump->chooseJumpType(jump_test::JumpType::CounterMovementJump);
                 if (auto* load = qobject_cast<load_windows::LoadTestWindow*>(w)) load->chooseTestType(1);
-                if (unit) unit->release();  // the trials follow the choices
               })
+        // The trials follow the choices, once the family is armed: the first is measured.
+        .then("the unit let go", [this] { return shown() && letGoOnceArmed(*shown(), *unit); })
         .then("a trial listed", [this] { return listed() > 0; });
   }
   size_t listed() const {
