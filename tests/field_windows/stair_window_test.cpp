@@ -63,6 +63,16 @@ class StairWindowTest : public kinovar::testing::ProgramWindowHarness {
     EXPECT_EQ(live().reader().framesRead(), whole);
   }
 
+  // The Normal type of 5 steps opened on `line`, a line of the test's own, armed and played to the
+  // end of its first step (0.30 s).
+  StairTestWindow& firstStepOn(QueuedBytes& line) {
+    testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
+    StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
+    playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5},
+                  {true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}});
+    return w;
+  }
+
   // Frames for a window that reads `line`, a line of the test's own (set up before openChosen), read
   // to the last byte.
   void playOn(QueuedBytes& line, std::initializer_list<std::tuple<bool, bool, int>> plan) {
@@ -268,11 +278,8 @@ TEST_F(StairWindowTest, AClimbDroppedByAnOverrunIsSaidUntilTheReset) {
 // 5.5263 W/kg in 0.30 s and 4.144725 W/kg in 0.40 s (5.56 and 4.17 on the 170 mm it was armed on).
 TEST_F(StairWindowTest, AStepHeightTypedDuringTheClimbIsTheOneEveryStepIsWorkedOn) {
   QueuedBytes line;
-  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   ScriptedPrompts prompts;
-  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5},
-                {true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}});
+  StairTestWindow& w = firstStepOn(line);
   ASSERT_EQ(w.detector().steps().size(), 1u);
   auto* list = window->findChild<QTableWidget*>(QStringLiteral("LIST2"));
   ASSERT_EQ(list->item(0, 3)->text(), QStringLiteral("5.56"));
@@ -305,11 +312,8 @@ TEST_F(StairWindowTest, AStepHeightTypedDuringTheClimbIsTheOneEveryStepIsWorkedO
 // asked in the Normal type end at the fourth step, 6 typed after the first at the fifth.
 TEST_F(StairWindowTest, ANumberOfStepsTypedDuringTheClimbIsTheOneItCountsTo) {
   QueuedBytes line;
-  testkit::testWindowServices().bytes = [&line]() -> ByteSource& { return line; };
   ScriptedPrompts prompts;
-  StairTestWindow& w = openChosen("stair_normal.txt", 1, 5);
-  playOn(line, {{false, false, int(field_test::StairDetector::kClearFrames) + 5},
-                {true, false, 30}, {false, false, 10}, {false, true, 30}, {false, false, 10}});
+  StairTestWindow& w = firstStepOn(line);
   ASSERT_EQ(w.detector().steps().size(), 1u);
   window->findChild<QSpinBox*>(QStringLiteral("STAIR1:NOOFSTEPS"))->setValue(6);
   playOn(line, {{true, false, 40}, {false, false, 10}, {false, true, 30}, {false, false, 10}, {true, false, 40}, {false, false, 10}});

@@ -142,6 +142,12 @@ class EncoderRest : public ChoicePlay, public ::testing::WithParamInterface<Choi
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
   }
+  // The row's script as the play reads it, rewritten in place for each case.
+  static bool writeScript(const std::string& path, const std::string& script) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(script.data(), qint64(script.size())) == qint64(script.size());
+  }
   struct Played {
     size_t listed = 0;
     bool lossSaid = false;
@@ -180,10 +186,7 @@ TEST_P(EncoderRest, AFlickerAcrossAGarbledFrameIsRestAndThreeCountsAreAMovement)
     SCOPED_TRACE(::testing::Message() << counts << " counts across the garbled frame");
     const std::string script = flickered(text, counts);
     ASSERT_FALSE(script.empty()) << row.script << ": the encoder does not rest at the start";
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(script.data(), qint64(script.size()));
-    file.close();
+    ASSERT_TRUE(writeScript(path, script));
     ChoiceRow road = row;
     road.script = path.c_str();
     const Played played = play(road);
@@ -223,10 +226,7 @@ TEST_P(EncoderRest, AFlickerAtRestAfterAMovementIsRestToTakeUpAgain) {
                                           << "flickering every " << period << " frames");
         const std::string script = flickering(text, period, kLater);
         ASSERT_FALSE(script.empty()) << row.script << ": the encoder does not rest at the start";
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(script.data(), qint64(script.size()));
-        file.close();
+        ASSERT_TRUE(writeScript(path, script));
         ChoiceRow road = row;
         road.script = path.c_str();
         road.duration = row.duration + kLater;
