@@ -377,24 +377,17 @@ class Builder {
     const std::optional<float> ref = referenceJump(tests, trial.personId, kept.get<int32_t>(u"JMPR3A:DATE"),
                                                     kept.get<int32_t>(u"JMPR3A:TIME"));
     constexpr std::array<int, 4> kWindows{15, 30, 45, 60};
-    double effortSum = 0;
-    int effortCount = 0;
-    std::array<double, 4> windowSum{};
-    std::array<int, 4> windowCount{};
+    // The heights as listed (tenths), each mean summed exactly on them.
+    std::vector<double> effortHeights;
+    std::array<std::vector<double>, 4> windowHeights;
     bool ok = true;
     for (int n = 0; n <= noOfJumps && ok; ++n) {
       const std::optional<CopiedJump> jump = copyJump(jumps, trial.testNo, n, ok);
       if (!jump) break;
       const double hcg = ratingTenths(jump->hcg), time = ratingTenths(jump->time);
-      if (n >= 1 && n <= 3) {
-        effortSum += hcg;
-        ++effortCount;
-      }
+      if (n >= 1 && n <= 3) effortHeights.push_back(hcg);
       for (size_t w = 0; w < kWindows.size(); ++w)
-        if (time >= 0 && time <= kWindows[w]) {
-          windowSum[w] += hcg;
-          ++windowCount[w];
-        }
+        if (time >= 0 && time <= kWindows[w]) windowHeights[w].push_back(hcg);
     }
     if (!ok) return false;
     row = kept;
@@ -406,10 +399,10 @@ class Builder {
       const double reference = storedDecimal(*ref);
       row.setText(rep.field(u"JMPR3A:REFHCMJ"), FormatByMagnitude(roundedToPlaces(reference, 1)));
       row.setText(rep.field(u"JMPR3A:EFFORT"),
-                  effortCount ? percentText(effortSum / effortCount * 100.0 / reference) : kNotAvailable);
+                  effortHeights.empty() ? kNotAvailable : percentText(meanOfDecimals(effortHeights) * 100.0 / reference));
       for (size_t w = 0; w < kWindows.size(); ++w) {
-        const bool shown = duration >= kWindows[w] && windowCount[w] > 0;
-        row.setText(endurance, shown ? percentText(windowSum[w] / windowCount[w] * 100.0 / reference) : kNotAvailable,
+        const bool shown = duration >= kWindows[w] && !windowHeights[w].empty();
+        row.setText(endurance, shown ? percentText(meanOfDecimals(windowHeights[w]) * 100.0 / reference) : kNotAvailable,
                     int(w));
       }
     } else {

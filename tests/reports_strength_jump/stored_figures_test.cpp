@@ -176,6 +176,7 @@ struct Rated {
   float reference;
   float heights[3];
   const char* effort;  // both ratings of jumps 1-3: the effort level and the 0-15 s window
+  int jumps = 3;        // more jumps than three, each of the third's height, half a second apart
 };
 
 class ReboundRatingsTest : public RegisterFixture, public ::testing::WithParamInterface<Rated> {
@@ -196,7 +197,8 @@ TEST_P(ReboundRatingsTest, ARatingOnAHalfRoundsAsItsDecimalReads) {
   storeSingleJump({.person = p, .type = 2, .date = kDay, .time = k9h, .hcg = GetParam().reference});
   JumpSeries rebound{.person = p, .type = 4, .date = kDay, .time = 10 * 360000, .duration = 20};
   rebound.jumps.push_back({-0.5f, 20.0f, 180, 0});
-  for (int n = 0; n < 3; ++n) rebound.jumps.push_back({float(n + 1), GetParam().heights[n], 180, 20.0f});
+  for (int n = 0; n < GetParam().jumps; ++n)
+    rebound.jumps.push_back({float(n + 1) / 2, GetParam().heights[std::min(n, 2)], 180, 20.0f});
   storeJumpSeries(rebound);
   JumpList list = FillJumpList({}, JumpReportKind::ReboundJumps);
   for (JumpListRow& row : list.rows) row.mark = 1;
@@ -206,7 +208,7 @@ TEST_P(ReboundRatingsTest, ARatingOnAHalfRoundsAsItsDecimalReads) {
   pdftotext.start(t("pdftotext"), {t("-layout"), outcome.pdfFile, t("-")});
   EXPECT_TRUE(pdftotext.waitForFinished(30000));
   const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-  // Jumps 1-3 are the effort's and the 0-15 s window's alike.
+  // Jumps 1-3 are the effort's and, with no more, the 0-15 s window's alike.
   for (const char* rating : {R"(level:\s+)", R"(Speed endurance 0-15s:\s+)"})
     EXPECT_TRUE(text.contains(QRegularExpression(t(rating) + t(GetParam().effort)))) << rating << "\n" << text.toStdString();
 }
@@ -220,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Means, ReboundRatingsTest,
                                            Rated{17.6f, {18.7f, 18.7f, 18.7f}, R"(106\.3\s)"},  // 106.25, 17.6 above
                                            Rated{17.6f, {12.1f, 12.1f, 12.1f}, R"(68\.80)"},    // 68.75
                                            Rated{19.2f, {20.4f, 20.4f, 20.3f}, R"(106\.1\s)"},  // 106.076, beside one
-                                           Rated{0.0f, {20.4f, 20.4f, 20.4f}, R"(n/a)"}));        // no reference
+                                           Rated{0.0f, {20.4f, 20.4f, 20.4f}, R"(n/a)"},          // no reference
+                                           // 88.75 over twenty jumps, whose doubles' sum lies below it
+                                           Rated{32.0f, {28.4f, 28.4f, 28.4f}, R"(88\.80)", 20}));
 
 }  // namespace
 }  // namespace kinovar::reports_strength_jump
