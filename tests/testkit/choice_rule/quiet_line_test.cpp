@@ -46,9 +46,11 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     EXPECT_TRUE(choosePerson(bo)) << "at " << now() << " s";
     holdTo(holdAfter);
     playTo(until);
+    rows = window ? comparable(shownRows(*window), row) : Rows{};
     return GetParam().listed(*this);
   }
   std::optional<ChoiceRow> played_;
+  Rows rows;  // what the last play listed, as a person reads it
 
   // The event script with everything from `from` on a minute later.
   std::string aMinuteLater(const char* script, double from) {
@@ -93,8 +95,10 @@ TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
   const double after = road.boBegins + 0.5;
   const size_t ticking = play(road.script, road.annDone, road.annDone, road.annDone, road.duration);
   ASSERT_GT(ticking, 0u) << "Bo is measured nowhere on this road";
+  const Rows tickByTick = rows;
   const size_t oneRead = play(road.script, road.annDone, road.annDone, after, road.duration);
   EXPECT_EQ(oneRead, ticking) << status().toStdString();
+  EXPECT_TRUE(sameRows("read in one tick", rows, tickByTick, "when every tick ran"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, QuietLine, ::testing::ValuesIn(everyRow()),
