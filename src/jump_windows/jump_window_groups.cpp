@@ -58,7 +58,7 @@ QGroupBox* JumpTestWindow::buildListGroup(JumpType type) {
   const auto add = [&](const QString& name, const char* text, std::function<void()> action) {
     auto* b = new QPushButton(translated(text));
     b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, std::move(action));
+    connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { act(action); });
     buttons->addWidget(b);
     return b;
   };

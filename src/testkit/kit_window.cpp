@@ -77,6 +77,10 @@ void KitWindow::done(int result) {
   if (finished_) return QDialog::done(result);
   // Not under a tick or an open dialog: they would go on on a closed window.
   if (busy()) return closeWhenFree(result);
+  // What the unit sent before the close is measured before the rows are parked: a trial it
+  // finished is parked and told with the others, not dropped unread.
+  beforeAction();
+  if (finished_) return QDialog::done(result);
   leaving_ = true;
   parkedNote_.clear();
   if (!mayLeave(parkIfOpened())) {
@@ -91,6 +95,11 @@ void KitWindow::done(int result) {
                         .window = this});
   finish();
   QDialog::done(result);
+}
+
+void KitWindow::act(const std::function<void()>& action) {
+  beforeAction();
+  action();
 }
 
 KitWindow::Unsaved KitWindow::parkIfOpened() { return opened_ ? parkUnsaved() : Unsaved::None; }

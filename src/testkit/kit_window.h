@@ -8,10 +8,12 @@
 //   holds    while a question, form or side dialog of the window is open (a prompt anywhere, or
 //            holdTicks()/execModal() of the window) the window is busy: a close waits for it;
 //   closing  every way out (close box, Escape, the Close item, a posted close) ends in done():
-//            while the window is busy the close waits, then parkUnsaved() (the window moves its
-//            unsaved rows away, silently and whatever the link's state), and only when something
-//            stays unsaved "Unsaved data will be lost, OK?" (No keeps it open); then closing(),
-//            the settings written and the help released with the window.
+//            while the window is busy the close waits, then beforeAction() (a live window reads
+//            what waited in the port, so what was made before the close is parked with the rest),
+//            then parkUnsaved() (the window moves its unsaved rows away, silently and whatever
+//            the link's state), and only when something stays unsaved "Unsaved data will be
+//            lost, OK?" (No keeps it open); then closing(), the settings written and the help
+//            released with the window.
 // Keys: no push button of the window is a default button, Return and Enter click nothing, F1 shows
 // the help topic and Escape takes the close road above.
 #pragma once
@@ -69,6 +71,10 @@ class KitWindow : public QDialog {
   [[nodiscard]] TickHold holdTicks() { return TickHold(*this); }
   // Runs a dialog of the window modally with the window held.
   int execModal(QDialog& dialog);
+  // The one road of an operator's action of the window (every push button made by
+  // testkit::button() for it, the close in done()): beforeAction() first, then the action, so no
+  // handler can act on the state from before what waited was read.
+  void act(const std::function<void()>& action);
 
   trials::WindowSettings& settings() { return settings_; }
   HelpViewer& help() { return help_; }
@@ -105,6 +111,9 @@ class KitWindow : public QDialog {
   // The window's last hold ended with no prompt open: what the ticks left unread can be read now,
   // before whatever follows the hold.
   virtual void holdsEnded() {}
+  // An operator's action (a button, the close) is about to take effect: the live window reads what
+  // waited in the port under the state in force until then (LiveTestWindow::readWhatWaited()).
+  virtual void beforeAction() {}
   // The close road is under way (the park, its questions): nothing more is measured, whatever
   // they answer.
   bool leaving() const { return leaving_; }

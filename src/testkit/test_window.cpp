@@ -143,6 +143,8 @@ void LiveTestWindow::readWhatWaited() {
 
 void LiveTestWindow::holdsEnded() { readWhatWaited(); }
 
+void LiveTestWindow::beforeAction() { readWhatWaited(); }
+
 // A family's reader may take less than the port holds in one read (the mat one event): it reads on
 // while a read brought frames and left bytes behind, until the line is heard to the action's
 // moment. Not past it: what a unit sends while the reading goes on came after the action, and a

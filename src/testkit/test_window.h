@@ -133,8 +133,8 @@ class LiveTestWindow : public KitWindow {
   // choices and arming in force now: each byte is judged under the state in force when it came,
   // however late it is read. Before an operator's action takes effect: as the last prompt is
   // answered or the last hold of the ticks ends (what came under a question came before its
-  // answer, whatever the answer then does: a save, a reset, New test, a change), and as a change of
-  // choice begins. The quiet an arming then waits for counts from there. Nothing while a tick
+  // answer, whatever the answer then does: a save, a reset, New test, a change), as a change of
+  // choice begins, and as a button of the window or its close acts (KitWindow::act(), done()). The quiet an arming then waits for counts from there. Nothing while a tick
   // reads, a prompt or hold stands, the window closes, or it reads no unit.
   void readWhatWaited();
 
@@ -324,6 +324,7 @@ class LiveTestWindow : public KitWindow {
   bool busy() const override;
   bool mayHaveMeasured() const override;
   void holdsEnded() override;
+  void beforeAction() override;
   int closeRetryMilliseconds() const override { return spec_.tickHundredths * 10; }
 
   // A tick's reading with `reading` (one tick's frames, or all that waited) and what follows it.

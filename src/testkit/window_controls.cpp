@@ -26,6 +26,7 @@
 #include "registers/sensor_types.h"
 #include "shell/global_data.h"
 #include "shell/menu_definition.h"
+#include "testkit/kit_window.h"
 #include "testkit/person_choice.h"
 #include "translation/tp_str.h"
 #include "widgets/number_box.h"
@@ -178,6 +179,11 @@ QGroupBox* radios(const char* name, const char* title, std::initializer_list<con
 
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action) {
   auto* pushed = named(new QPushButton(translated(text)), name);
+  // A kit window's button is an operator's action: it takes the window's one road for them.
+  if (auto* window = qobject_cast<KitWindow*>(owner)) {
+    QObject::connect(pushed, &QPushButton::clicked, owner, [window, action = std::move(action)] { window->act(action); });
+    return pushed;
+  }
   QObject::connect(pushed, &QPushButton::clicked, owner, std::move(action));
   return pushed;
 }

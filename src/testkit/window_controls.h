@@ -64,6 +64,7 @@ QLabel* infoLine(const char* name, int lines = 1);
 // A radio group: the buttons numbered 1, 2, 3 ... in a box titled `title`, none chosen yet.
 QGroupBox* radios(const char* name, const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group,
                   QWidget* owner, Qt::Orientation orientation = Qt::Vertical);
+// A push button; owned by a kit window, its click is an operator's action (KitWindow::act()).
 QPushButton* button(const char* name, const char* text, QObject* owner, std::function<void()> action);
 // A row of buttons kept together at its left end, as Save and Reset stand under a result list.
 QHBoxLayout* buttonRowAtLeft(std::initializer_list<QPushButton*> buttons);

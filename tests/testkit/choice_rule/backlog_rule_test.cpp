@@ -8,7 +8,9 @@
 // it does when it reads every tick.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <string>
+#include <vector>
 
 #include "choice_rows.h"
 #include "two_persons.h"
@@ -28,7 +30,16 @@ const char* nameOf(Ticks ticks) {
 }
 
 // The operator's action once Bo has moved.
-enum class Action { ChooseBo, SaveAnns };
+enum class Action { ChooseBo, SaveAnns, Reset, Close };
+const char* nameOf(Action action) {
+  switch (action) {
+    case Action::ChooseBo: return "choose Bo";
+    case Action::SaveAnns: return "save Ann's test";
+    case Action::Reset: return "reset (New test)";
+    case Action::Close: return "close the window";
+  }
+  return "";
+}
 
 // What a play ends with.
 struct Outcome {
@@ -37,6 +48,7 @@ struct Outcome {
   Rows shown;          // listed at the end
   Rows storedBo, storedAnn;
   Rows annAgain;  // listed once Ann is chosen again (the rows parked for her, where the family parks)
+  QStringList toldAtClose;  // what the close asked and told (the trials it kept, the rows it drops)
 };
 
 class BacklogRule : public ChoicePlay, public ::testing::WithParamInterface<ChoiceRow> {
@@ -70,6 +82,14 @@ class BacklogRule : public ChoicePlay, public ::testing::WithParamInterface<Choi
     dropAnswer = Answer::Yes;
     if (action == Action::ChooseBo) out.taken = choosePerson(bo) && personShown() == bo;
     if (action == Action::SaveAnns) saveListed();
+    if (action == Action::Reset) road_.reset(*this);
+    if (action == Action::Close) {
+      const size_t before = asked.size();
+      window->close();
+      for (size_t i = before; i < asked.size(); ++i) out.toldAtClose << asked[i].title + ": " + asked[i].text;
+      whileAsked = {};
+      return out;
+    }
     whileAsked = {};
     playTo(two_.duration + 3.0);
     out.shown = comparable(shownRows(*window), road_);
@@ -96,6 +116,7 @@ class BacklogRule : public ChoicePlay, public ::testing::WithParamInterface<Choi
     EXPECT_TRUE(sameRows("stored for Bo", held.storedBo, read.storedBo, "when read tick by tick"));
     EXPECT_TRUE(sameRows("stored for Ann", held.storedAnn, read.storedAnn, "when read tick by tick"));
     EXPECT_TRUE(sameRows("listed for Ann chosen again", held.annAgain, read.annAgain, "when read tick by tick"));
+    EXPECT_EQ(held.toldAtClose, read.toldAtClose) << "the close parked or dropped other rows";
   }
 
   TwoPersons two_;
@@ -127,6 +148,23 @@ TEST_P(BacklogRule, WhatCameUnderASavesQuestionIsJudgedBeforeTheSave) {
   const Outcome asked = play(Ticks::HeldByTheQuestion, Action::SaveAnns);
   if (!asked.asked) GTEST_SKIP() << "the save asks nothing here";
   expectAsRead(read, asked, Ticks::HeldByTheQuestion);
+}
+
+// A busy machine holds the ticks with no question of the window's to read what waited as it
+// closes: the operator's save, reset (New test) or close then lands on bytes the unit sent before
+// it. Each reads them first, under the state they came in, and lists, stores and parks (and tells
+// of the trials it keeps) what the same play read tick by tick does; nothing the unit sent before
+// the click is left out of the stored test or taken as the next one.
+TEST_P(BacklogRule, WhatWaitedIsReadBeforeTheOperatorsActionActs) {
+  if (!two_.script) GTEST_SKIP() << "every measurement waits on the operator's START: nothing comes unasked";
+  std::vector<Action> actions{Action::Close};
+  if (road_.save) actions.push_back(Action::SaveAnns);
+  if (road_.reset) actions.push_back(Action::Reset);
+  for (Action action : actions) {
+    SCOPED_TRACE(nameOf(action));
+    const Outcome read = play(Ticks::Read, action);
+    expectAsRead(read, play(Ticks::HeldByABox, action), Ticks::HeldByABox);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, BacklogRule, ::testing::ValuesIn(everyRow()),

@@ -25,6 +25,9 @@ bool enabled(ChoicePlay& p, const char* control) {
   return p.window->findChild<QWidget*>(QString::fromLatin1(control))->isEnabled();
 }
 
+// The operator's save, reset or New test: the window's button, as the operator presses it.
+void click(ChoicePlay& p, const char* button) { p.window->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+
 void setSpin(ChoicePlay& p, const char* name, int value) {
   p.window->findChild<QSpinBox*>(QString::fromLatin1(name))->setValue(value);
 }
@@ -50,7 +53,7 @@ ChoiceRow sprintRow(const char* name, int startMode, const char* script, double 
             setSpin(p, "CYCLESTOGO", 2);
           },
           .listed = [](ChoicePlay& p) { return p.as<SprintTestWindow>().run().rows().size(); },
-          .save = [](ChoicePlay& p) { p.as<SprintTestWindow>().saveTest(); },
+          .save = [](ChoicePlay& p) { click(p, "BUTTONSAVESPR"); },
           .table = "SprintTest1",
           .personField = "SPRT1:ATHLETEID",
           .statusLine = "INFOSTRING",
@@ -61,7 +64,7 @@ ChoiceRow sprintRow(const char* name, int startMode, const char* script, double 
             return p.as<SprintTestWindow>().setup().startMode == other;
           },
           .ownType = [startMode](ChoicePlay& p) { p.as<SprintTestWindow>().chooseStartMode(startMode); },
-          .reset = [](ChoicePlay& p) { p.as<SprintTestWindow>().resetTest(); },
+          .reset = [](ChoicePlay& p) { click(p, "BUTTONCLEARSPR"); },
           .duration = duration};
 }
 
@@ -77,7 +80,7 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
           },
           .makeLateChoice = [](ChoicePlay& p) { p.as<TappingTestWindow>().choosePadSensor(2, QStringLiteral("Pad 2")); },
           .listed = [](ChoicePlay& p) { return p.as<TappingTestWindow>().test().rows().size(); },
-          .save = [](ChoicePlay& p) { p.as<TappingTestWindow>().saveTest(); },
+          .save = [](ChoicePlay& p) { click(p, "OKBUTTON"); },
           .savesFrom = 2,
           .saveAsks = false,
           .table = "FittsPad1",
@@ -88,7 +91,7 @@ ChoiceRow tappingRow(const char* name, const char* rule, const char* script, int
             return p.as<TappingTestWindow>().test().testType() == other;
           },
           .ownType = [type](ChoicePlay& p) { p.as<TappingTestWindow>().chooseType(type); },
-          .reset = [](ChoicePlay& p) { p.as<TappingTestWindow>().newTest(); },
+          .reset = [](ChoicePlay& p) { click(p, "BUTTON3"); },
           .duration = duration};
 }
 
@@ -128,7 +131,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .prepare = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().chooseRecordingMethod(2); },
                   .start = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().resetRun(); },  // "Reset" arms the run
                   .listed = [](ChoicePlay& p) { return p.as<RunAnalysisWindow>().run().rows().size(); },
-                  .save = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().saveRun(); },
+                  .save = [](ChoicePlay& p) { click(p, "BUTTONSAVERESET"); },
                   .table = "RunAnalyse1",
                   .personField = "RUN1:ATHLETEID",
                   .statusLine = "INFOSTRING",
@@ -138,7 +141,7 @@ std::vector<ChoiceRow> fieldRows() {
                   },
                   .ownType = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().chooseRecordingMethod(2); },
                   .typeLabelsTheRows = true,
-                  .reset = [](ChoicePlay& p) { p.as<RunAnalysisWindow>().resetRun(); },
+                  .reset = [](ChoicePlay& p) { click(p, "BUTTONRESET"); },
                   .duration = 7.0});
   // Nine swings from 1.505 s; a test of five steps ends with the fifth.
   rows.push_back({.name = "StairClimb",
@@ -148,7 +151,7 @@ std::vector<ChoiceRow> fieldRows() {
                   .script = "choice_stair_nine.txt",
                   .prepare = [](ChoicePlay& p) { p.as<StairTestWindow>().chooseTestType(1); },
                   .listed = [](ChoicePlay& p) { return p.as<StairTestWindow>().detector().steps().size(); },
-                  .save = [](ChoicePlay& p) { p.as<StairTestWindow>().saveTest(); },
+                  .save = [](ChoicePlay& p) { click(p, "BUTTONSAVETEST"); },
                   .saveAsks = false,
                   .table = "StairTest1",
                   .personField = "STAIR1:PERSONID",
@@ -158,7 +161,7 @@ std::vector<ChoiceRow> fieldRows() {
                     return p.as<StairTestWindow>().setup().testType == 3;
                   },
                   .ownType = [](ChoicePlay& p) { p.as<StairTestWindow>().chooseTestType(1); },
-                  .reset = [](ChoicePlay& p) { p.as<StairTestWindow>().resetTest(); },
+                  .reset = [](ChoicePlay& p) { click(p, "BUTTONRESET"); },
                   .duration = 6.5});
   // The first set's pulls from 1.3 s on; the lists close once its first repetition is listed.
   rows.push_back({.name = "FlywheelSet",
@@ -170,7 +173,7 @@ std::vector<ChoiceRow> fieldRows() {
                     EXPECT_TRUE(p.as<SpinTestWindow>().exercises().chooseExercise(p.exercises.at("Wheel")));
                   },
                   .listed = [](ChoicePlay& p) { return p.as<SpinTestWindow>().detector().rows().size(); },
-                  .save = [](ChoicePlay& p) { p.as<SpinTestWindow>().SaveSpinSet(); },
+                  .save = [](ChoicePlay& p) { click(p, "BUTTONSAVETEST"); },
                   .saveAsks = false,
                   .table = "VuVeSpin1",
                   .personField = "YOSP1:PERSONID",
