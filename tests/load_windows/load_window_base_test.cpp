@@ -23,6 +23,8 @@ using kinovar::testing::ReadOnlyParking;
 
 TEST_F(LoadWindowTest, ReturnInAnEntryClicksNothingAndEscapeLeavesTheWindowOpen) {
   defaultEncoder();
+  holdUnits = true;  // nobody lifts: the lift parked is the test's own
+  restFirst = 0;
   startScripted("encoder_concentric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;

@@ -172,12 +172,11 @@ TEST_F(RehabWindowTest, ADropSaidGoesWithTheSave) {
 TEST_F(RehabWindowTest, TheAngleTabStaysInPlaceAndCalibrateSaysWhatItDid) {
   chooseSensors();
   sensor(1, "Knee goniometer", 0.5f, 1000, 0);
-  holdUnits = true;  // the joint's frames follow the choices
+  holdUnits = true;  // the joint's frames follow the click on Calibrate
   unitsim::SimulatedUnit& sim = startScripted("rehab_isometric.txt", false);
   unitLink().kvType = int32_t(UnitModel::Q73);
   ScriptedPrompts prompts;
   openChosen(2);
-  ASSERT_TRUE(letGo(sim));
   EXPECT_EQ(control<QLabel>(window.get(), "DISPLACEMENTUNIT")->text(), QStringLiteral("cm"));
   auto* tabs = window->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
@@ -196,6 +195,8 @@ TEST_F(RehabWindowTest, TheAngleTabStaysInPlaceAndCalibrateSaysWhatItDid) {
   chooseFromList("ANGLE1SENSORDESCR", "Knee goniometer");
   control<QPushButton>(window.get(), "BUTTONCALIBRATEANGLE")->click();
   EXPECT_EQ(said->text(), QStringLiteral("Calibrating: keep the joint still"));
+  // The click read what waited (the joint at rest); the calibration takes the frames after it.
+  ASSERT_TRUE(letGo(sim, FirstMovement::NotMeasured));
   ASSERT_TRUE(tickUntil([&] { return said->text().startsWith(QStringLiteral("Angle calibrated")); })) << said->text().toStdString();
   EXPECT_EQ(said->text(), QStringLiteral("Angle calibrated: this position reads 90.0 degrees"));
   EXPECT_TRUE(window->grab().save(kinovar::testing::screenshotPath("rehab_window_angle_tab.png")));
