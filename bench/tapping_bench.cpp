@@ -76,10 +76,15 @@ void BM_ReadFittsFramesTick(benchmark::State& state) {
   test.setPersonChosen(true);
   test.limits.duration = 1000000;
   test.chooseType(1);
+  // As the window reads: an arm point before every frame, which finds no arming awaited.
+  bool armingAwaited = false;
+  const trials::ArmPoint armPoint = [&armingAwaited] {
+    if (armingAwaited) armingAwaited = false;
+  };
   int64_t frames = 0;
   uint64_t allocated = 0;
   source.release(kTickBytes);
-  ReadFittsFrames(test, reader);  // the reader's first tick makes its buffer
+  ReadFittsFrames(test, reader, armPoint);  // the reader's first tick makes its buffer
   for (auto _ : state) {
     if (source.exhausted(kTickBytes)) {
       state.PauseTiming();
@@ -90,7 +95,7 @@ void BM_ReadFittsFramesTick(benchmark::State& state) {
     }
     source.release(kTickBytes);
     const uint64_t before = allocations.load(std::memory_order_relaxed);
-    frames += ReadFittsFrames(test, reader).frames;
+    frames += ReadFittsFrames(test, reader, armPoint).frames;
     allocated += allocations.load(std::memory_order_relaxed) - before;
   }
   state.counters["cpu_per_frame_us"] =

@@ -79,9 +79,10 @@ void TappingTest::chooseType(int32_t id) {
   }
 }
 
-void TappingTest::countPadsUsed() {
-  const TappingType* type = tappingType(savedType());
-  padsUsed_ = type ? size_t(type->targets) : 2;
+void TappingTest::keepTypeFacts() {
+  typeRow_ = tappingType(type_);
+  const TappingType* saved = tappingType(savedType());
+  padsUsed_ = saved ? size_t(saved->targets) : 2;
 }
 
 bool TappingTest::framePayload(std::span<const uint8_t> payload) {
@@ -100,7 +101,7 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   std::array<bool, 4> touchedNow{};
   for (size_t k = 0; k < 4; ++k) touchedNow[k] = pads[k].touched(readings[k]);
   const std::array<bool, 4> before = std::exchange(lastTouched_, touchedNow);
-  const TappingType* type = tappingType(type_);
+  const TappingType* type = typeRow_;
   // The pads are still only while none the test uses is touched: a finger resting on a pad is a
   // contact waiting to start the next test. A two-pad test leaves inputs 3 and 4 unread (nothing
   // need be plugged in there), as does a window with no type chosen yet.
@@ -267,7 +268,7 @@ bool TappingTest::endDue(const TappingType& type) const {
 void TappingTest::FinishFittsTest() {
   lastFinished_ = type_;
   type_ = 0;
-  countPadsUsed();
+  keepTypeFacts();
   ended_ = true;
   setStatus(TappingStatus::Finished);
   cue(TappingCue::End);
@@ -279,7 +280,7 @@ void TappingTest::FinishFittsTest() {
 
 void TappingTest::streamGap(const StreamGap& gap) {
   if (gap.lostAny()) quiet_.lost(gap.lostFrames, gap.countKnown() && gap.countExact);
-  const TappingType* type = tappingType(type_);
+  const TappingType* type = typeRow_;
   if (!gap.lostAny() || !padsKnown() || held_ || !type || type->rule == None || !personChosen_ || ended_) return;
   if (status_ == TappingStatus::Dropped) return;
   // The test takes a touch on the first frame a pad reads touched and times movements of a single
@@ -315,7 +316,7 @@ void TappingTest::dropTest() {
 
 bool TappingTest::underWay() const {
   if (status_ == TappingStatus::Recording) return true;
-  const TappingType* type = tappingType(type_);
+  const TappingType* type = typeRow_;
   return status_ == TappingStatus::Ready && type && type->rule == Discrete && armed_;
 }
 
@@ -331,8 +332,8 @@ void TappingTest::ResetFittsTest() {
   rows_.clear();
   gapFrames_.reset();
   if (type_ == 0) type_ = lastFinished_;
-  countPadsUsed();
-  const TappingType* type = tappingType(type_);
+  keepTypeFacts();
+  const TappingType* type = typeRow_;
   side_ = type && type->rule == Discrete ? 2 : 0;  // a discrete test waits on the home pad
   armed_ = false;
   countdown_ = 0;
@@ -359,7 +360,7 @@ void TappingTest::changed() {
   if (hooks.rowsChanged) hooks.rowsChanged();
 }
 
-ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader) {
+ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   ReadTick tick = trials::familyReader(reader, FrameFamily::Tapping, false).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
@@ -367,6 +368,7 @@ ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader) {
       continue;
     }
     ++tick.frames;
+    if (armPoint) armPoint();
     if (test.framePayload(item->payload)) break;  // the rest waits, and is dropped by the ended test
   }
   return tick;

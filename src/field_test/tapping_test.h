@@ -14,6 +14,7 @@
 
 #include "link/frame_reader.h"
 #include "numeric/movement_time.h"
+#include "trials/family_reader.h"
 #include "trials/quiet_time.h"
 
 namespace kinovar::field_test {
@@ -187,10 +188,11 @@ class TappingTest {
   void setStatus(TappingStatus status);
   void cue(TappingCue which);
   void changed();
-  void countPadsUsed();
+  void keepTypeFacts();  // after every change of type_
 
   std::vector<TappingRow> rows_;
   int32_t type_ = 0;
+  const TappingType* typeRow_ = nullptr;  // tappingType(type_), kept with it: every frame reads it
   int32_t lastFinished_ = 0;
   size_t padsUsed_ = 2;  // kept with the type: every frame asks padsKnown()
   int32_t side_ = 0;
@@ -221,7 +223,8 @@ class TappingTest {
 
 // The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100
 // bytes wait (the last frame stays for the next tick), until one ends the test; the rest waits for
-// the next tick.
-ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader);
+// the next tick. Before each frame the window may arm the test (trials::ArmPoint): the pads' quiet
+// reached inside one reading arms it there, so a touch right after it is taken.
+ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

@@ -126,7 +126,7 @@ bool TappingTestWindow::readyToStart() {
 
 // Read from the first tick on, also while the type's pads are unknown: the test drops those frames
 // and counts no quiet on them, so tapping done before the pads were chosen is never taken.
-ReadTick TappingTestWindow::readFrames() { return field_test::ReadFittsFrames(test_, reader()); }
+ReadTick TappingTestWindow::readFrames() { return field_test::ReadFittsFrames(test_, reader(), armPoint()); }
 
 void TappingTestWindow::afterTick() {
   if (rowsDirty_) {

@@ -43,7 +43,11 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     while (now() + 1e-9 < heldFrom) tick();
     holdTo(chooseAt);
     while (now() + 1e-9 < chooseAt) tick();
-    EXPECT_TRUE(choosePerson(bo)) << "at " << now() << " s";
+    // Ann's rows go with the change (the tapping test asks first): Bo is the one measured next. A
+    // family that the change dropped until the operator's word (the pads' New test) has it at once.
+    dropAnswer = Answer::Yes;
+    EXPECT_TRUE(choosePerson(bo) && personShown() == bo) << "at " << now() << " s";
+    if (live().disarmedUntil() && !live().armingAwaited() && row.reset) row.reset(*this);
     holdTo(holdAfter);
     playTo(until);
     rows = window ? comparable(shownRows(*window), row) : Rows{};
