@@ -107,16 +107,14 @@ bool storeJumpSet(trials::TestSave& save, const JumpTest& test, int32_t day, con
   });
 }
 
-// Asks, and stores the set when the answer is Yes and it has jumps; false only when a save
+// Asks, and stores the set when the answer is Yes and it has jumps; Refused only when the store
 // failed (then nothing is stored and the caller keeps its state).
-bool saveJumpSet(JumpTest& test, int32_t day, const std::function<void(Record&)>& fillSet,
-                 const std::vector<JumpRowValues>& jumps, bool* stored) {
-  *stored = false;
-  if (!trials::confirmSaveTest()) return true;
-  if (jumps.empty()) return true;
+SetSaved saveJumpSet(JumpTest& test, int32_t day, const std::function<void(Record&)>& fillSet,
+                     const std::vector<JumpRowValues>& jumps) {
+  if (!trials::confirmSaveTest() || jumps.empty()) return SetSaved::NotStored;
   trials::TestSave save(TestFamily::JumpTest1, jumpTests(), test.person.id);
-  *stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, day, fillSet, jumps); });
-  return *stored;
+  const bool stored = save.run([&](trials::TestSave& s) { return storeJumpSet(s, test, day, fillSet, jumps); });
+  return stored ? SetSaved::Stored : SetSaved::Refused;
 }
 
 }  // namespace
@@ -146,12 +144,12 @@ bool SaveJumpList(JumpTest& test, JumpType type) {
   }
 }
 
-bool SaveReboundTest(JumpTest& test) {
-  if (test.person.id == 0) return trials::tellSelectPerson(), false;
+SetSaved SaveReboundTest(JumpTest& test) {
+  if (test.person.id == 0) return trials::tellSelectPerson(), SetSaved::Refused;
   // Its figures are worked out at its end: a test saved before would store 0 beside its jumps.
   if (test.reboundStage() != ReboundStage::Ended) {
     PromptService::tell(QStringLiteral("The rebound test has not ended: it can be saved once it has ended."));
-    return false;
+    return SetSaved::Refused;
   }
   std::vector<JumpRowValues> jumps;
   for (const ReboundRow& row : test.lists.rj.rows())
@@ -168,15 +166,15 @@ bool SaveReboundTest(JumpTest& test) {
     r.set(u"JUMP1:STIFFNESS", rj.stiffness);
     r.set(u"JUMP1:SENSORTYPE", rj.sensorType);
   };
-  bool stored = false;
-  if (!saveJumpSet(test, rj.date, fill, jumps, &stored)) return false;
-  if (stored) test.lists.rj.clear();
+  const SetSaved saved = saveJumpSet(test, rj.date, fill, jumps);
+  if (saved == SetSaved::Refused) return saved;
+  if (saved == SetSaved::Stored) test.lists.rj.clear();
   test.rearmReboundTest();
-  return stored;
+  return saved;
 }
 
-bool SaveSeries(JumpTest& test) {
-  if (test.person.id == 0) return trials::tellSelectPerson(), false;
+SetSaved SaveSeries(JumpTest& test) {
+  if (test.person.id == 0) return trials::tellSelectPerson(), SetSaved::Refused;
   std::vector<JumpRowValues> jumps;
   for (const SeriesRow& row : test.lists.series.rows())
     jumps.push_back({row.jumpNo, row.time, row.hcg, row.tc, row.tf, 0.0});
@@ -192,11 +190,11 @@ bool SaveSeries(JumpTest& test) {
     r.set(u"JUMP1:NOOFJUMPS", uint16_t(jumps.size()));
     r.set(u"JUMP1:SENSORTYPE", ser.sensorType);
   };
-  bool stored = false;
-  if (!saveJumpSet(test, ser.date, fill, jumps, &stored)) return false;
-  if (stored) test.lists.series.clear();
+  const SetSaved saved = saveJumpSet(test, ser.date, fill, jumps);
+  if (saved == SetSaved::Refused) return saved;
+  if (saved == SetSaved::Stored) test.lists.series.clear();
   test.restartSeries();
-  return stored;
+  return saved;
 }
 
 }  // namespace kinovar::jump_test

@@ -25,13 +25,18 @@ void FillJumpHeader(tables::Record& record, const JumpTest& test, const trials::
 // "All tests in list will be saved. OK?", then every row of SJ, CMJ, CMJas, DJ or LJ, marked or
 // not; the list is emptied and its counter reset. True when the list was stored.
 bool SaveJumpList(JumpTest& test, JumpType type);
-// "Save the test?", then the rebound test; stored or not, the test is armed again (unless the
-// save failed). Only an ended test is saved, with the figures its end worked out on its rows: one
-// still running (or dropped, or armed over a declined test's rows) is refused with a word, and
-// nothing of it changes.
-bool SaveReboundTest(JumpTest& test);
-// "Save the test?", then the series; stored or not, the series starts again (unless the save
-// failed).
-bool SaveSeries(JumpTest& test);
+// What the save of a rebound test or a series came to. Stored or not (declined, or a series with
+// no jump to store), the test is armed again for its next first landing: the window arms the mat
+// for it only once it has been still, as after Reset, so the bounces that go on after the save
+// begin no test. Refused, nothing of the test changed (no person, a rebound test not ended, a
+// store that failed), and the operator was told why.
+enum class SetSaved { Refused, NotStored, Stored };
+
+// "Save the test?", then the rebound test. Only an ended test is saved, with the figures its end
+// worked out on its rows: one still running (or dropped, or armed over a declined test's rows) is
+// refused with a word.
+SetSaved SaveReboundTest(JumpTest& test);
+// "Save the test?", then the series; stored or not, the series starts again.
+SetSaved SaveSeries(JumpTest& test);
 
 }  // namespace kinovar::jump_test

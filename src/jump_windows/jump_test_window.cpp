@@ -329,9 +329,16 @@ void JumpTestWindow::updateStartStop() {
 void JumpTestWindow::save(JumpType list) {
   if (test_.person.id == 0) return trials::tellSelectPerson();
   test_.choices.group = persons_->storedGroup();
-  const bool saved = list == JumpType::ReboundJump ? SaveReboundTest(test_)
-                     : list == JumpType::Series    ? SaveSeries(test_)
-                                                   : SaveJumpList(test_, list);
+  bool saved = false;
+  if (list == JumpType::ReboundJump || list == JumpType::Series) {
+    const SetSaved set = list == JumpType::ReboundJump ? SaveReboundTest(test_) : SaveSeries(test_);
+    // Stored or not, the test was armed again: as after its Reset, the next begins at the first
+    // landing once the mat is still, so the bounces that go on after the save begin no test.
+    if (set != SetSaved::Refused) armWhenQuiet();
+    saved = set == SetSaved::Stored;
+  } else {
+    saved = SaveJumpList(test_, list);
+  }
   if (saved) {
     notes_.dealtWith(size_t(list));  // the trials that came back were dealt with
     notes_.saved(reader().lineNow());

@@ -218,7 +218,7 @@ class ReboundSaveTest : public JumpSaveTest {
 
 TEST_F(ReboundSaveTest, AHeaderWithTheSetDurationAndOneRowPerJump) {
   prompts.then(ButtonYes);
-  ASSERT_TRUE(SaveReboundTest(jumps));
+  ASSERT_EQ(SaveReboundTest(jumps), SetSaved::Stored);
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Save the test?")});
   const auto headers = stored("JumpTest1");
   ASSERT_EQ(headers.size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(ReboundSaveTest, AHeaderWithTheSetDurationAndOneRowPerJump) {
 
 TEST_F(ReboundSaveTest, NoKeepsTheRowsButArmsTheTestAgain) {
   prompts.then(ButtonNo);
-  EXPECT_FALSE(SaveReboundTest(jumps));
+  EXPECT_EQ(SaveReboundTest(jumps), SetSaved::NotStored);
   EXPECT_EQ(jumps.lists.rj.size(), 9u);
   EXPECT_EQ(jumps.rebound.ready, 1);
   EXPECT_EQ(jumps.rebound.noOfJumps, 0);
@@ -292,13 +292,13 @@ TEST_F(ReboundSaveTest, OnlyAnEndedTestIsSaved) {
     ASSERT_EQ(jumps.reboundStage(), ReboundStage::Ended);
     ScriptedPrompts said;
     said.then(ButtonNo);
-    EXPECT_FALSE(SaveReboundTest(jumps));
+    EXPECT_EQ(SaveReboundTest(jumps), SetSaved::NotStored);
     uint32_t s = 900000;
     way.after(s);
     ASSERT_EQ(jumps.lists.rj.size(), way.rows);
     EXPECT_EQ(jumps.reboundStage(), way.stage);
     EXPECT_EQ(jumps.rebound.noOfJumps, 0);
-    EXPECT_FALSE(SaveReboundTest(jumps));  // unasked, the question would be answered Yes
+    EXPECT_EQ(SaveReboundTest(jumps), SetSaved::Refused);  // unasked, the question would be answered Yes
     EXPECT_EQ(said.texts(), QStringList({QStringLiteral("Save the test?"),
                                          QStringLiteral("The rebound test has not ended: it can be saved once it has ended.")}));
     EXPECT_TRUE(stored("JumpTest1").empty());
@@ -318,7 +318,7 @@ TEST_F(JumpSaveTest, ASeriesStoresItsDescriptionAndTheTimeOfItsLastJump) {
   }
   jumps.stopSeries();
   prompts.then(ButtonYes);
-  ASSERT_TRUE(SaveSeries(jumps));
+  ASSERT_EQ(SaveSeries(jumps), SetSaved::Stored);
   auto h = stored("JumpTest1").at(0);
   EXPECT_EQ(h["JUMP1:JUMPTYPE"].toInt(), 7);
   EXPECT_EQ(h["JUMP1:JUMPDESCR"].toString(), QStringLiteral("Ten quick jumps"));
@@ -331,6 +331,40 @@ TEST_F(JumpSaveTest, ASeriesStoresItsDescriptionAndTheTimeOfItsLastJump) {
   EXPECT_EQ(rows[2].at("JUMP2:POWER").toDouble(), 0.0);
   EXPECT_EQ(jumps.series.finished, 0);
   EXPECT_TRUE(jumps.lists.series.empty());
+}
+
+// A rebound test or a series whose store fails is refused, and stands as it was: ended or stopped
+// with its rows, to be saved again. Only a save that armed it again has the window wait for the mat
+// to be still before the next test.
+TEST_F(ReboundSaveTest, AStoreThatFailsLeavesTheTestOrTheSeriesAsItStood) {
+  choose(JumpType::Series);
+  uint32_t s = 900000;
+  contact(s);
+  for (int i = 0; i < 3; ++i) {
+    release(s += 2880);
+    contact(s += 7200);
+  }
+  jumps.stopSeries();
+  ASSERT_EQ(jumps.reboundStage(), ReboundStage::Ended);
+  tables::Databases::closeAll();
+  const QString file = ProgramFolder::resolve(tables::Databases::mainFile());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  {
+    kinovar::testing::WithoutPermissionOverride asUser;
+    prompts.then(ButtonYes);
+    EXPECT_EQ(SaveReboundTest(jumps), SetSaved::Refused);
+    prompts.then(ButtonYes);
+    EXPECT_EQ(SaveSeries(jumps), SetSaved::Refused);
+  }
+  EXPECT_EQ(prompts.texts().filter(QStringLiteral("The test was not saved")).size(), 2);
+  EXPECT_EQ(jumps.reboundStage(), ReboundStage::Ended);
+  EXPECT_EQ(jumps.lists.rj.size(), 9u);
+  EXPECT_EQ(jumps.rebound.noOfJumps, 8);
+  EXPECT_EQ(jumps.series.finished, 1);
+  EXPECT_EQ(jumps.lists.series.size(), 3u);
+  tables::Databases::closeAll();
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_TRUE(stored("JumpTest1").empty());
 }
 
 }  // namespace

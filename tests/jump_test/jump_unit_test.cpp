@@ -129,7 +129,7 @@ TEST_P(JumpUnitTest, TheReboundReferenceIsStored) {
   readAll();
   ASSERT_EQ(jumps.rebound.ready, 0);
   prompts.then(ButtonYes);
-  ASSERT_TRUE(SaveReboundTest(jumps));
+  ASSERT_EQ(SaveReboundTest(jumps), SetSaved::Stored);
   const auto header = stored("JumpTest1").at(0);
   EXPECT_EQ(header.at("JUMP1:TESTDURATION"), 5.0);
   EXPECT_EQ(header.at("JUMP1:NOOFJUMPS"), 8);
@@ -162,7 +162,7 @@ TEST_P(JumpUnitTest, SeriesFeedbackReachesTheSerialUnitsDisplay) {
   unit_->clearReceived();
   jumps.stopSeries();
   prompts.then(ButtonYes);
-  ASSERT_TRUE(SaveSeries(jumps));
+  ASSERT_EQ(SaveSeries(jumps), SetSaved::Stored);
   if (serial()) {
     ASSERT_TRUE(unit_->waitForReceived(4, 30s));
   }

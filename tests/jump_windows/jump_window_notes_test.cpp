@@ -84,7 +84,10 @@ TEST_F(JumpWindowTest, AReboundTestThatEndedSaysSoWhereItSaidItMeasures) {
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("RJWAIT"))->text(), ended);
   prompts.then(ButtonYes);
   w.save(JumpType::ReboundJump);
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
+  // Saved as the person jumps on: the next test waits for the mat to be still.
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s   Test saved"));
+  ASSERT_TRUE(tickUntilArmed());
+  EXPECT_TRUE(w.status().startsWith(QStringLiteral("Ready: the jumps are measured"))) << w.status().toStdString();
   EXPECT_GT(sim.framesSent(), 0u);
 }
 

@@ -121,9 +121,12 @@ TEST_F(JumpWindowTest, AReboundTestWithALandingLostEndsAtItsLastJumpMeasured) {
   prompts.then(ButtonYes);
   save->click();
   EXPECT_EQ(storedRows("JumpTest2").size(), 1u);
-  // Saved: the test is armed again, and the status line says what it waits for, and the save.
+  // Saved: the test is armed again, and the mat once it is still (the jumps go on); the status line
+  // says what it waits for, and the save.
   EXPECT_EQ(w.test().rebound.ready, 1);
-  EXPECT_EQ(w.status(), QStringLiteral("Ready: the jumps are measured   Test saved"));
+  EXPECT_EQ(w.status(), QStringLiteral("Waiting for the mat to be still for 2 s   Test saved"));
+  ASSERT_TRUE(tickUntilArmed());
+  EXPECT_TRUE(w.status().startsWith(QStringLiteral("Ready: the jumps are measured"))) << w.status().toStdString();
 }
 
 TEST_F(JumpWindowTest, ParkedTrialsComeBackIntoTheirOwnListsAndAreSavedUnderTheirOwnTypeAndTime) {

@@ -139,6 +139,8 @@ PromptButton ChoicePlay::answer(const PromptRequest& request) {
   const auto yes = [&] { return (request.buttons & ButtonYes) ? ButtonYes : ButtonOk; };
   const auto no = [&] { return (request.buttons & ButtonNo) ? ButtonNo : ButtonCancel; };
   if (saving_) return yes();
+  if (request.text == QLatin1String("Save the test?") && saveAnswer != Answer::Default)
+    return saveAnswer == Answer::Yes ? yes() : no();
   if (!isDropQuestion(request) || dropAnswer == Answer::Default) return request.defaultButton;
   return dropAnswer == Answer::Yes ? yes() : no();
 }
@@ -158,6 +160,7 @@ testkit::LiveTestWindow& ChoicePlay::openRow(const ChoiceRow& row) {
   ticks_ = 0;
   asked.clear();
   dropAnswer = Answer::Default;
+  saveAnswer = Answer::Default;
   // Persons of this play only: what an earlier play parked for its persons never comes back here.
   ann = storeRecord("ATHLETE", {{"ATH:ATHNAME", annName}, {"ATH:BODYWEIGHT", annWeight},
                                 {"ATH:BIRTH", kDay - 9000}, {"ATH:SUBJECTHEIGHT", 170.0}});

@@ -115,6 +115,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.
   Answer dropAnswer = Answer::Default;
+  // A save's "Save the test?" asked outside saveListed() is answered so (Default: its default, Yes).
+  Answer saveAnswer = Answer::Default;
   std::vector<PromptRequest> asked;
   // Called with every question or message while it is open, before it is answered.
   std::function<void(const PromptRequest&)> whileAsked;

@@ -1,8 +1,9 @@
 // The mat held after a change of choice ended a jump in the air, at the unit's own pace
 // (choice_mat_stand.txt: a jump from 1.0 to 1.5 s, then the person stands on the mat, sending
 // nothing, until the next jump from 4.0 to 4.5 s). The mat is armed again once it has been still for
-// 2 s, whichever road asks for it (the change itself, the operator's Reset of a list); the status line
-// says what the mat waits for until then, whatever the window's resets say meanwhile.
+// 2 s, whichever road asks for it (the change itself, the operator's Reset of a list, the save of a
+// rebound test or series); the status line says what the mat waits for until then, whatever the
+// window's resets say meanwhile.
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,79 @@ TEST_F(MatHoldRoad, JumpsMadeWhileAStoppedSeriesWaitsForItsSaveMakeNoSeries) {
     EXPECT_EQ(storedUnder(ann), stored + 1);
     playTo(4.0);
     EXPECT_EQ(w().test().lists.series.size(), 0u) << "jumps made before the save became a new series";
+  }
+}
+
+// A rebound test that ended by its duration, or a series stopped, while the person bounces on
+// (choice_mat_bouncing.txt: rebound jumps until the landing at 5.34 s, then the mat still until the
+// take-off at 8.0 s); the operator saves at 3.7 s, answering Yes or No. Stored or not, the save
+// armed the test again, and like its Reset it arms the mat only once it has been still for 2 s: the
+// bounces after the save begin no test (the list keeps what the save left), the line says what the
+// mat waits for until then, and the next test begins at the landing at 8.45 s, the first after the
+// quiet, with the jump that lands at 9.10 s as its first.
+TEST_F(MatHoldRoad, ASaveWhileThePersonBouncesArmsTheNextTestOnceTheMatIsStill) {
+  struct Save {
+    JumpType type;
+    Answer answer;
+    size_t keptAtTheEnd;  // rows of the test saved still listed once the next one began
+  };
+  // A declined rebound test's rows go at the next test's first landing; a declined series' stay.
+  for (const Save save : {Save{JumpType::ReboundJump, Answer::Yes, 0}, Save{JumpType::ReboundJump, Answer::No, 0},
+                          Save{JumpType::Series, Answer::Yes, 0}, Save{JumpType::Series, Answer::No, 3}}) {
+    const bool rebound = save.type == JumpType::ReboundJump, yes = save.answer == Answer::Yes;
+    SCOPED_TRACE(std::string(rebound ? "rebound test" : "series") + (yes ? ", saved" : ", save declined"));
+    const ChoiceRow bouncing{.name = "MatBouncing",
+                             .family = rebound ? "TestJump/rebound" : "TestJump/series",
+                             .procedure = "TestJump",
+                             .model = 2,
+                             .script = "choice_mat_bouncing.txt",
+                             .prepare = [type = save.type](ChoicePlay& p) {
+                               p.as<JumpTestWindow>().chooseJumpType(type);
+                               p.as<JumpTestWindow>().test().setReboundDuration(1.0);
+                             },
+                             .table = "JumpTest1",
+                             .personField = "JUMP1:ATHID",
+                             .duration = 10.5};
+    openRow(bouncing);
+    jump_test::JumpTest& test = w().test();
+    // Each row listed as its contact and flight time, in the unit's milliseconds.
+    using Listed = std::vector<std::pair<uint16_t, uint16_t>>;
+    const auto listedNow = [&] {
+      Listed rows;
+      if (rebound)
+        for (const auto& row : test.lists.rj.rows()) rows.emplace_back(row.tc, row.tf);
+      else
+        for (const auto& row : test.lists.series.rows()) rows.emplace_back(row.tc, row.tf);
+      return rows;
+    };
+    playTo(3.7);
+    if (!rebound) window->findChild<QPushButton*>(QStringLiteral("BUTTONCOMPLETESER"))->click();
+    ASSERT_TRUE(rebound ? test.reboundStage() == jump_test::ReboundStage::Ended : test.series.finished != 0);
+    const Listed saved = listedNow();
+    ASSERT_EQ(saved.size(), 3u);
+    const size_t stored = storedUnder(ann);
+    saveAnswer = save.answer;
+    window->findChild<QPushButton*>(rebound ? QStringLiteral("BUTTONSAVERJ") : QStringLiteral("BUTTONSAVESER"))->click();
+    EXPECT_EQ(storedUnder(ann), stored + (yes ? 1 : 0));
+    const Listed left = yes ? Listed{} : saved;
+    EXPECT_EQ(listedNow(), left);
+    EXPECT_TRUE(status().startsWith(kHeld)) << status().toStdString();
+    ASSERT_TRUE(playUntil([&] { return !test.matHeld(); }, 8.0)) << "the mat still for 2 s did not arm it";
+    EXPECT_GT(now(), 5.34 + 2.0 - 1e-6);  // two seconds after the last bounce's landing
+    EXPECT_EQ(listedNow(), left) << "the bounces after the save began a test";
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Ready: the jumps are measured"))) << status().toStdString();
+    playTo(10.5);
+    // The next test: on the mat from 8.45 to 8.65 s, in the air until 9.10 s; on the mat until
+    // 9.30 s, in the air until 9.76 s.
+    Listed next(saved.begin(), saved.begin() + std::ptrdiff_t(save.keptAtTheEnd));
+    next.insert(next.end(), {{200, 450}, {200, 460}});
+    EXPECT_EQ(listedNow(), next);
+    if (rebound) {
+      EXPECT_EQ(test.lists.rj[0].jumpNo, 0);
+      EXPECT_NEAR(test.lists.rj[0].time, -0.65, 1e-9);
+    } else {
+      EXPECT_EQ(test.lists.series[save.keptAtTheEnd].time, 0.0);  // the first jump of its series
+    }
   }
 }
 
