@@ -237,6 +237,10 @@ void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t s
   accepted();
   const uint16_t previous = series.lastJumpNo;
   if (previous == 0) {
+    // Rows listed before a series' first jump are a declined save's: they go with it, as a declined
+    // rebound test's go at its first landing, so two series never become one (numbered on, timed
+    // from 0 again, and stored as one under the second's date).
+    if (!lists.series.empty()) lists.series.clear();
     series.sensorType = int32_t(choices.sensor);
     const trials::ClockStamp at = clock_.stamp();
     series.clock = at.hundredths;

@@ -123,11 +123,10 @@ TEST_F(MatHoldRoad, ASaveWhileThePersonBouncesArmsTheNextTestOnceTheMatIsStill) 
   struct Save {
     JumpType type;
     Answer answer;
-    size_t keptAtTheEnd;  // rows of the test saved still listed once the next one began
   };
-  // A declined rebound test's rows go at the next test's first landing; a declined series' stay.
-  for (const Save save : {Save{JumpType::ReboundJump, Answer::Yes, 0}, Save{JumpType::ReboundJump, Answer::No, 0},
-                          Save{JumpType::Series, Answer::Yes, 0}, Save{JumpType::Series, Answer::No, 3}}) {
+  // A declined test's rows go at the next test's first landing or jump: two series never become one.
+  for (const Save save : {Save{JumpType::ReboundJump, Answer::Yes}, Save{JumpType::ReboundJump, Answer::No},
+                          Save{JumpType::Series, Answer::Yes}, Save{JumpType::Series, Answer::No}}) {
     const bool rebound = save.type == JumpType::ReboundJump, yes = save.answer == Answer::Yes;
     SCOPED_TRACE(std::string(rebound ? "rebound test" : "series") + (yes ? ", saved" : ", save declined"));
     const ChoiceRow bouncing{.name = "MatBouncing",
@@ -173,14 +172,13 @@ TEST_F(MatHoldRoad, ASaveWhileThePersonBouncesArmsTheNextTestOnceTheMatIsStill) 
     playTo(10.5);
     // The next test: on the mat from 8.45 to 8.65 s, in the air until 9.10 s; on the mat until
     // 9.30 s, in the air until 9.76 s.
-    Listed next(saved.begin(), saved.begin() + std::ptrdiff_t(save.keptAtTheEnd));
-    next.insert(next.end(), {{200, 450}, {200, 460}});
-    EXPECT_EQ(listedNow(), next);
+    EXPECT_EQ(listedNow(), (Listed{{200, 450}, {200, 460}}));
     if (rebound) {
       EXPECT_EQ(test.lists.rj[0].jumpNo, 0);
       EXPECT_NEAR(test.lists.rj[0].time, -0.65, 1e-9);
     } else {
-      EXPECT_EQ(test.lists.series[save.keptAtTheEnd].time, 0.0);  // the first jump of its series
+      EXPECT_EQ(test.lists.series[0].jumpNo, 1);  // the first jump of its series
+      EXPECT_EQ(test.lists.series[0].time, 0.0);
     }
   }
 }
