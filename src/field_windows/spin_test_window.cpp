@@ -107,6 +107,7 @@ void SpinTestWindow::setStatus(const char* text, const QString& shown) {
   if (gone) text = linkOutcomeText(LinkOutcome::Lost);
   statusText_ = QString::fromLatin1(text);
   statusLine_->setText(lineText(gone ? translated(text) : shown));
+  readinessShown_ = false;
 }
 
 void SpinTestWindow::unitWentAway() { setStatus(linkOutcomeText(LinkOutcome::Lost)); }
@@ -119,32 +120,29 @@ void SpinTestWindow::showReady() {
     const QString select = translated("Select person");
     statusText_ = QString::fromLatin1(choiceDrop() ? choiceDrop() : "Select person");
     statusLine_->setText(lineText(choiceDrop() ? testkit::statusParts(translated(choiceDrop()), select) : select));
-    return;
-  }
-  if (choiceDrop() && !unitGone()) {
+  } else if (choiceDrop() && !unitGone()) {
     statusText_ = QString::fromLatin1(choiceDrop());
     statusLine_->setText(lineText(withRearming(translated(choiceDrop()))));
-    return;
+  } else {
+    const char* until = disarmedUntil();
+    setStatus(until ? until : "Ready");
   }
-  const char* until = disarmedUntil();
-  setStatus(until ? until : "Ready");
+  readinessShown_ = true;
 }
 
-// The pull is dropped and said at once, and again once the window has reset for the new choice.
-void SpinTestWindow::endUnderWay(const char* why) {
+// The pull is dropped and said at once (choiceDrop(), through showReady() so that the line follows
+// the arming from here), and again once the window has reset for the new choice.
+void SpinTestWindow::endUnderWay(const char*) {
   detector_.dropPull();
-  setStatus(why);
+  showReady();
 }
 
-// The wheel stood still: the set may begin, and what a change dropped has had its moment once the
-// family is armed for the next person (choiceDrop() then null).
+// What arms the set again changed (the wheel stood still, the line stopped losing frames, or it
+// lost some while the wheel stood): a line that says it follows, and what a change dropped has had
+// its moment once the family is armed for the next person (choiceDrop() then null). A repetition
+// read or dropped keeps its word.
 void SpinTestWindow::disarmedChanged() {
-  const auto dropSaid = [this] {
-    for (const testkit::ChoiceKind kind : {testkit::ChoiceKind::Person, testkit::ChoiceKind::Exercise, testkit::ChoiceKind::TestType})
-      if (statusText_ == QLatin1String(testkit::choiceDropText(kind))) return true;
-    return false;
-  };
-  if (statusText_ == QLatin1String(kWheelStill) || dropSaid()) showReady();
+  if (readinessShown_) showReady();
 }
 
 testkit::LineQuiet SpinTestWindow::lineQuiet() const {

@@ -161,6 +161,9 @@ class SpinTestWindow : public testkit::LiveTestWindow {
   QPushButton *save_ = nullptr, *reset_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QString statusText_;
+  // The line says what showReady() says (what a change dropped, the person to choose, what arms the
+  // set again, or "Ready"): it follows disarmedUntil() as that changes.
+  bool readinessShown_ = false;
   std::unique_ptr<charts::ResultChart> chart_;
 };
 

@@ -165,6 +165,7 @@ ReadTick LiveTestWindow::readAllWaiting() {
 
 void LiveTestWindow::read(ReadTick (LiveTestWindow::*reading)()) {
   const char* disarmed = disarmedUntil();
+  rearmingSaid_ = disarmed;
   ReadTick read;
   if (spec_.usesUnit && !changingMode_) {
     read = (this->*reading)();
@@ -176,7 +177,10 @@ void LiveTestWindow::read(ReadTick (LiveTestWindow::*reading)()) {
   // quiet reached after the last frame read (the line heard quiet to the tick's end), arm here.
   armAwaitedOnceQuiet();
   const bool dropGone = forgetDropOnceArmed(read);
-  if (disarmedUntil() != disarmed || dropGone) disarmedChanged();
+  // The line follows also where the reading went away from what arms the family and came back
+  // (a gap followed for a frame or two), once it told the line what no longer holds.
+  const char* until = disarmedUntil();
+  if (until != disarmed || rearmingSaid_ != until || dropGone) disarmedChanged();
   afterTick();
   charts::LiveGraph::refreshAll();
 }
@@ -291,6 +295,7 @@ void LiveTestWindow::armAwaitedOnceQuiet() {
 
 QString LiveTestWindow::withRearming(const QString& said) const {
   const char* until = disarmedUntil();
+  rearmingSaid_ = until;
   if (!until) return said;
   return said.isEmpty() ? translated(until) : statusParts(said, translated(until));
 }

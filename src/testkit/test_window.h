@@ -234,9 +234,10 @@ class LiveTestWindow : public KitWindow {
   // unit. Every window that reads the unit overrides it; a window without a unit reads nothing.
   virtual ReadTick readFrames() { return {}; }
   virtual void afterTick() {}
-  // What disarmedUntil() says changed while the tick read the frames, or the family was armed
-  // at the tick's end (the line was quiet, the runner stepped on the mat): the window's status line
-  // follows. The window's own resets say it themselves.
+  // What disarmedUntil() says changed while the tick read the frames (also where it came back
+  // before the tick's end after withRearming() told the line the passing word), or the family was
+  // armed at the tick's end (the line was quiet, the runner stepped on the mat): the window's status
+  // line follows. The window's own resets say it themselves.
   virtual void disarmedChanged() {}
   // Ends what underWay() holds: nothing of it is listed or stored, what is left of the movement
   // makes no trial of the next choice (the family stays disarmed until the window arms it again
@@ -289,7 +290,8 @@ class LiveTestWindow : public KitWindow {
   // live window answers.
   virtual const char* familyDisarmedUntil() const = 0;
   // `said` (what was dropped, or what the line says besides) followed by what arms the family
-  // again while it is disarmed, as the status line says them; `said` alone while it is armed.
+  // again while it is disarmed, as the status line says them; `said` alone while it is armed. Said
+  // in a tick, what no longer holds at the tick's end is followed there (disarmedChanged()).
   QString withRearming(const QString& said) const;
 
   // A live graph whose rectangle the window keeps: read back into `rect` at close when open.
@@ -352,6 +354,10 @@ class LiveTestWindow : public KitWindow {
   bool dropAwaitedArming_ = false;  // the family was disarmed at a moment since choiceDrop_ was said
   bool familyHeld_ = false;  // held for want of a choice (stopAwaitingArming()) since armWhenQuiet()
   bool armingAwaited_ = false;
+  // What arms the family again as the line was last told it in this tick (withRearming()), from
+  // what held at the tick's start: a reading that told it what held only for a frame or two has
+  // the line follow at the tick's end (disarmedChanged()).
+  mutable const char* rearmingSaid_ = nullptr;
   const trials::ArmPoint armPoint_ = [this] { armAwaitedOnceQuiet(); };
   bool startUnderWayAtClose_ = false;
   bool changingMode_ = false;

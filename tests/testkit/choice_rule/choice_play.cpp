@@ -327,30 +327,39 @@ bool ChoicePlay::saysHeld() {
   return saysChoiceDrop(line) || (until && line.contains(QLatin1String(until)));
 }
 
+bool ChoicePlay::watchTheLine(LineWatch& watch) {
+  const char* until = live().disarmedUntil();
+  const QString line = status();
+  if (!watch.wrong && until && !line.contains(QLatin1String(until))) {
+    watch.wrong = true;
+    ADD_FAILURE() << row_->name << " at " << now_ << " s: disarmed until \"" << until
+                  << "\", and the line does not say so: " << line.toStdString();
+  }
+  if (!watch.wrong && watch.shown && until != watch.shown && line.contains(QLatin1String(watch.shown))) {
+    watch.wrong = true;
+    ADD_FAILURE() << row_->name << " at " << now_ << " s: armed again, and the line still says \"" << watch.shown
+                  << "\": " << line.toStdString();
+  }
+  // What the line waits for is said only while the family waits for it: a line that stopped losing
+  // frames, or was quiet for the family's time, says so however the ticks read it.
+  for (const char* awaited : {live().lineQuiet().awaited, testkit::kFramesBeingLost}) {
+    if (!watch.wrong && awaited && until != awaited && line.contains(QLatin1String(awaited))) {
+      watch.wrong = true;
+      ADD_FAILURE() << row_->name << " at " << now_ << " s: the line says \"" << awaited
+                    << "\", and the family does not wait for it: " << line.toStdString();
+    }
+  }
+  watch.shown = until;
+  return saysHeld();
+}
+
 std::vector<bool> ChoicePlay::playWatchingTheLine(double seconds) {
   std::vector<bool> held;
-  const char* shown = nullptr;  // what the line was last seen to say arms the family again
-  bool wrong = false;           // said once
-  const auto watch = [&] {
-    const char* until = live().disarmedUntil();
-    const QString line = status();
-    if (!wrong && until && !line.contains(QLatin1String(until))) {
-      wrong = true;
-      ADD_FAILURE() << row_->name << " at " << now_ << " s: disarmed until \"" << until
-                    << "\", and the line does not say so: " << line.toStdString();
-    }
-    if (!wrong && shown && until != shown && line.contains(QLatin1String(shown))) {
-      wrong = true;
-      ADD_FAILURE() << row_->name << " at " << now_ << " s: armed again, and the line still says \"" << shown
-                    << "\": " << line.toStdString();
-    }
-    shown = until;
-    held.push_back(saysHeld());
-  };
-  watch();
+  LineWatch watch;
+  held.push_back(watchTheLine(watch));
   while (now_ + 1e-9 < seconds && window && window->isVisible()) {
     tick();
-    watch();
+    held.push_back(watchTheLine(watch));
   }
   playTo(seconds);  // the unit's mode followed
   return held;

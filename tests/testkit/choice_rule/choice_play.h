@@ -98,6 +98,16 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // family is disarmed it says what arms it again, and no longer once it is armed. By tick from now
   // (element 0 the line as it is now), whether the line said that the family measures nothing.
   std::vector<bool> playWatchingTheLine(double seconds);
+  // The watch of playWatchingTheLine() for a play that ticks on its own: called after each tick, it
+  // fails once where the line does not say what keeps the family disarmed, still says what it said
+  // once that changed, or says what the family's line waits for (its quiet, frames being lost)
+  // while the family does not wait for it; it returns whether the line said that the family
+  // measures nothing.
+  struct LineWatch {
+    const char* shown = nullptr;  // what the line was last seen to say arms the family again
+    bool wrong = false;           // said once
+  };
+  bool watchTheLine(LineWatch& watch);
 
   static constexpr double kLineAtRestFirst = testing::kLongestQuietSeconds;
   bool lineAtRestFirst = true;

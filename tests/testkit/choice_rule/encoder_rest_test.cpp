@@ -5,7 +5,9 @@
 // is a movement where a family judges the frames after a gap by the encoder's word: a lift or rise
 // may have begun in the gap, and its drop is said. What follows such a movement until the encoder
 // stands still again, after the gap or after the family armed again, takes the same flicker for
-// rest: the movement after it is measured.
+// rest: the movement after it is measured. Every play watches the line tick by tick: while the
+// family waits it says what for ("Frames are being lost on the line" after the garbled frame), and
+// no longer once it is armed.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,10 +161,12 @@ class EncoderRest : public ChoicePlay, public ::testing::WithParamInterface<Choi
     openRow(road);
     if (road.start) road.start(*this);
     bool boChosen = boAt < 0;
+    LineWatch watch;
     while (now() + 1e-9 < road.duration && window && window->isVisible()) {
       if (!boChosen && now() + 1e-9 >= boAt) boChosen = choosePerson(bo);
       if (holdFrom >= 0 && now() + 1e-9 >= holdFrom && now() + 1e-9 < holdTo) this->holdTo(holdTo);
       tick();
+      watchTheLine(watch);
       played.lossSaid = played.lossSaid || saysFramesLost(status());
     }
     EXPECT_TRUE(boChosen) << "Bo was never chosen";
