@@ -127,7 +127,8 @@ class TappingTest {
   // finger resting on a pad would start at that finger.
   void hold(bool held) { held_ = held; }
   bool held() const { return held_; }
-  // How long no pad was touched, counted in frames, armed or not.
+  // How long no pad the test uses (padsUsed()) was touched, counted in frames, armed or not; a type
+  // of more pads than the one before begins it again, as pads it did not watch may be held.
   const trials::QuietTime& quiet() const { return quiet_; }
 
   // One frame's pad readings; true when it ended the test. Read from the first tick on, pads known
