@@ -366,12 +366,14 @@ void TappingTest::changed() {
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   ReadTick tick = trials::familyReader(reader, FrameFamily::Tapping, false).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
+    // Before a gap too: a test whose quiet the frame before it completed is armed there and judges
+    // the gap, so a touch begun inside it (at a frame not known) is not its first contact.
+    if (armPoint) armPoint();
     if (item->isGap()) {
       test.streamGap(*item->gap);
       continue;
     }
     ++tick.frames;
-    if (armPoint) armPoint();
     if (test.framePayload(item->payload)) break;  // the rest waits, and is dropped by the ended test
   }
   return tick;

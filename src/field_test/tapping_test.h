@@ -224,8 +224,9 @@ class TappingTest {
 
 // The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100
 // bytes wait (the last frame stays for the next tick), until one ends the test; the rest waits for
-// the next tick. Before each frame the window may arm the test (trials::ArmPoint): the pads' quiet
-// reached inside one reading arms it there, so a touch right after it is taken.
+// the next tick. Before each frame or gap the window may arm the test (trials::ArmPoint): the pads'
+// quiet reached inside one reading arms it there, so a touch right after it is taken, and a gap
+// right after it is judged by the test armed.
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

@@ -483,6 +483,50 @@ TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   EXPECT_EQ(reader.pendingBytes() + bytes.size(), 1 + kPayloadG);
 }
 
+// An arming the window waits for (test held) is taken where the pads' second of quiet is reached
+// (the arm point), also when a gap follows that frame: the test armed judges the gap, so a touch
+// begun inside it, at a frame not known, drops the test, as when the tick that read the quiet ended
+// there and armed it.
+TEST(TappingReader, AnArmingDueBeforeAGapJudgesTheGap) {
+  for (const bool tickEndsAtTheQuiet : {false, true}) {
+    SCOPED_TRACE(tickEndsAtTheQuiet ? "the tick ends at the quiet" : "one reading");
+    TappingTest test;
+    calibratePads(test);
+    test.setPersonChosen(true);
+    test.chooseType(1);
+    test.hold(true);
+    bool awaited = true;  // as the window's arming waits for the pads' quiet
+    const trials::ArmPoint armPoint = [&] {
+      if (!awaited || !test.quiet().atLeast(1.0)) return;
+      awaited = false;
+      test.hold(false);
+    };
+    QueuedBytes bytes;
+    FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), bytes);
+    const auto frame = [&](const std::array<uint16_t, 4>& pads, uint8_t sync = kUnitSyncByte) {
+      std::vector<uint8_t> f(1 + kPayloadG, 0);
+      f[0] = sync;
+      for (size_t k = 0; k < 4; ++k) {
+        f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
+        f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
+      }
+      bytes.add(f);
+    };
+    for (int i = 0; i < 10; ++i) frame(readings({{1, 0}}));
+    for (int i = 0; i < 101; ++i) frame(readings({}));  // the quiet reached at the 100th
+    if (tickEndsAtTheQuiet) {
+      ReadFittsFrames(test, reader, armPoint);  // the 101st waits for the next tick
+      armPoint();                               // the tick's end
+    }
+    frame(readings({}), 0x00);  // garbled in place: it and the frame before it are lost, counted exactly
+    for (int i = 0; i < 20; ++i) frame(readings({{2, 0}}));
+    ReadFittsFrames(test, reader, armPoint);
+    EXPECT_FALSE(awaited);
+    EXPECT_EQ(test.status(), TappingStatus::Dropped);
+    EXPECT_TRUE(test.rows().empty());
+  }
+}
+
 TEST(TappingDifficulty, TheRulesHoldOneValueAndWorkOutAnother) {
   struct Case {
     int32_t fix, size, distance;
