@@ -82,7 +82,10 @@ void TappingTest::chooseType(int32_t id) {
 void TappingTest::keepTypeFacts() {
   typeRow_ = tappingType(type_);
   const TappingType* saved = tappingType(savedType());
+  const size_t watched = padsUsed_;
   padsUsed_ = saved ? size_t(saved->targets) : 2;
+  // The quiet was counted on the pads used before: a finger may rest on one it did not watch.
+  if (padsUsed_ > watched) quiet_.moved();
 }
 
 bool TappingTest::framePayload(std::span<const uint8_t> payload) {
@@ -104,10 +107,10 @@ bool TappingTest::frame(const std::array<uint16_t, 4>& readings) {
   const TappingType* type = typeRow_;
   // The pads are still only while none the test uses is touched: a finger resting on a pad is a
   // contact waiting to start the next test. A two-pad test leaves inputs 3 and 4 unread (nothing
-  // need be plugged in there), as does a window with no type chosen yet.
-  const size_t used = type ? size_t(type->targets) : 2;
+  // need be plugged in there), as does a window with no type chosen yet; a test that ended and
+  // waits for its reset watches its own pads.
   bool free = true;
-  for (size_t k = 0; k < used; ++k) free = free && !touchedNow[k];
+  for (size_t k = 0; k < padsUsed_; ++k) free = free && !touchedNow[k];
   quiet_.frameStill(free, kFrameSeconds);
   if (held_ || !type || type->rule == None || !personChosen_ || status_ == TappingStatus::Dropped) return false;
   if (gapFrames_ && !passGap(*type, before, touchedNow)) return false;
@@ -363,12 +366,14 @@ void TappingTest::changed() {
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint) {
   ReadTick tick = trials::familyReader(reader, FrameFamily::Tapping, false).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
+    // Before a gap too: a test whose quiet the frame before it completed is armed there and judges
+    // the gap, so a touch begun inside it (at a frame not known) is not its first contact.
+    if (armPoint) armPoint();
     if (item->isGap()) {
       test.streamGap(*item->gap);
       continue;
     }
     ++tick.frames;
-    if (armPoint) armPoint();
     if (test.framePayload(item->payload)) break;  // the rest waits, and is dropped by the ended test
   }
   return tick;

@@ -127,7 +127,8 @@ class TappingTest {
   // finger resting on a pad would start at that finger.
   void hold(bool held) { held_ = held; }
   bool held() const { return held_; }
-  // How long no pad was touched, counted in frames, armed or not.
+  // How long no pad the test uses (padsUsed()) was touched, counted in frames, armed or not; a type
+  // of more pads than the one before begins it again, as pads it did not watch may be held.
   const trials::QuietTime& quiet() const { return quiet_; }
 
   // One frame's pad readings; true when it ended the test. Read from the first tick on, pads known
@@ -223,8 +224,9 @@ class TappingTest {
 
 // The window's reader (frameRuleOf(FrameFamily::Tapping)): the frames queued while at least 100
 // bytes wait (the last frame stays for the next tick), until one ends the test; the rest waits for
-// the next tick. Before each frame the window may arm the test (trials::ArmPoint): the pads' quiet
-// reached inside one reading arms it there, so a touch right after it is taken.
+// the next tick. Before each frame or gap the window may arm the test (trials::ArmPoint): the pads'
+// quiet reached inside one reading arms it there, so a touch right after it is taken, and a gap
+// right after it is judged by the test armed.
 ReadTick ReadFittsFrames(TappingTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::field_test

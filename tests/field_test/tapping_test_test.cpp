@@ -409,6 +409,49 @@ TEST_F(TappingRules, TypeWithoutRuleAndNoPersonRecordNothing) {
   EXPECT_EQ(test.status(), TappingStatus::Ready);
 }
 
+// The window arms the test once no pad it uses was touched for a second (quiet()). A finger resting
+// on pad 3 or 4 is no quiet for a four-pad type, whatever came before it: a type of two pads or
+// none (which leave pads 3 and 4 unwatched: the quiet begins again at the choice), or a four-pad
+// test that ended and is reset (it goes on watching its pads). For a two-pad type pad 3 is nothing.
+TEST_F(TappingRules, APadTheTypeUsesTouchedIsNoQuietWhateverTheTypeBeforeIt) {
+  struct Case {
+    const char* road;
+    int32_t before;  // the type chosen first (0: none)
+    bool ended;      // a test of it ended before the rest
+    int32_t after;   // the type chosen then; 0: the one that ended, brought back by the reset
+    int restingPad;  // touched from then on for 1.5 s (0: none)
+    bool quiet;      // at once
+  } cases[] = {
+      {"RC1, then WC3 chosen", 1, false, 21, 3, false},
+      {"WC1, then RC2 chosen", 19, false, 2, 4, false},
+      {"no type, then WC3 chosen", 0, false, 21, 3, false},
+      {"RC1, then WC3 chosen, no pad touched", 1, false, 21, 0, false},
+      {"a WC3 test ended, reset", 21, true, 0, 3, false},
+      {"an RC2 test ended, reset", 2, true, 0, 4, false},
+      {"a WC3 test ended, reset, no pad touched", 21, true, 0, 0, true},
+      {"an RC1 test ended, reset", 1, true, 0, 3, true},
+      {"RC1, then RC3 chosen", 1, false, 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    test = TappingTest();
+    calibratePads(test);
+    test.setPersonChosen(true);
+    test.limits.duration = 1;
+    test.chooseType(c.before);
+    if (c.ended) {
+      frames(1, {{1, 0}, {3, 0}, {4, 0}});  // pads 1 and 3 or 1 and 4: a contact of every rule
+      ASSERT_TRUE(frames(200));
+    }
+    frames(150, {{c.restingPad, 0}});
+    if (c.after != 0) test.chooseType(c.after);
+    else test.ResetFittsTest();
+    EXPECT_EQ(test.quiet().atLeast(1.0), c.quiet);
+    frames(100);
+    EXPECT_TRUE(test.quiet().atLeast(1.0)) << "a second with no pad touched";
+  }
+}
+
 // The unit's frames as a byte stream: stray bytes are skipped, fewer than 100 queued bytes wait.
 TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   TappingTest test;
@@ -438,6 +481,50 @@ TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   tick = ReadFittsFrames(test, reader);
   EXPECT_EQ(tick.frames, 49);  // the last frame waits for more
   EXPECT_EQ(reader.pendingBytes() + bytes.size(), 1 + kPayloadG);
+}
+
+// An arming the window waits for (test held) is taken where the pads' second of quiet is reached
+// (the arm point), also when a gap follows that frame: the test armed judges the gap, so a touch
+// begun inside it, at a frame not known, drops the test, as when the tick that read the quiet ended
+// there and armed it.
+TEST(TappingReader, AnArmingDueBeforeAGapJudgesTheGap) {
+  for (const bool tickEndsAtTheQuiet : {false, true}) {
+    SCOPED_TRACE(tickEndsAtTheQuiet ? "the tick ends at the quiet" : "one reading");
+    TappingTest test;
+    calibratePads(test);
+    test.setPersonChosen(true);
+    test.chooseType(1);
+    test.hold(true);
+    bool awaited = true;  // as the window's arming waits for the pads' quiet
+    const trials::ArmPoint armPoint = [&] {
+      if (!awaited || !test.quiet().atLeast(1.0)) return;
+      awaited = false;
+      test.hold(false);
+    };
+    QueuedBytes bytes;
+    FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), bytes);
+    const auto frame = [&](const std::array<uint16_t, 4>& pads, uint8_t sync = kUnitSyncByte) {
+      std::vector<uint8_t> f(1 + kPayloadG, 0);
+      f[0] = sync;
+      for (size_t k = 0; k < 4; ++k) {
+        f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
+        f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
+      }
+      bytes.add(f);
+    };
+    for (int i = 0; i < 10; ++i) frame(readings({{1, 0}}));
+    for (int i = 0; i < 101; ++i) frame(readings({}));  // the quiet reached at the 100th
+    if (tickEndsAtTheQuiet) {
+      ReadFittsFrames(test, reader, armPoint);  // the 101st waits for the next tick
+      armPoint();                               // the tick's end
+    }
+    frame(readings({}), 0x00);  // garbled in place: it and the frame before it are lost, counted exactly
+    for (int i = 0; i < 20; ++i) frame(readings({{2, 0}}));
+    ReadFittsFrames(test, reader, armPoint);
+    EXPECT_FALSE(awaited);
+    EXPECT_EQ(test.status(), TappingStatus::Dropped);
+    EXPECT_TRUE(test.rows().empty());
+  }
 }
 
 TEST(TappingDifficulty, TheRulesHoldOneValueAndWorkOutAnother) {

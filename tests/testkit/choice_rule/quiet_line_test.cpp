@@ -48,6 +48,7 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     dropAnswer = Answer::Yes;
     EXPECT_TRUE(choosePerson(bo) && personShown() == bo) << "at " << now() << " s";
     if (live().disarmedUntil() && !live().armingAwaited() && row.reset) row.reset(*this);
+    awaitedAtChoice = live().armingAwaited();
     holdTo(holdAfter);
     playTo(until);
     rows = window ? comparable(shownRows(*window), row) : Rows{};
@@ -55,6 +56,7 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
   }
   std::optional<ChoiceRow> played_;
   Rows rows;  // what the last play listed, as a person reads it
+  bool awaitedAtChoice = false;  // the last play's arming waited for the quiet once Bo was chosen
 
   // The event script with everything from `from` on a minute later.
   std::string aMinuteLater(const char* script, double from) {
@@ -100,6 +102,9 @@ TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
   const size_t ticking = play(road.script, road.annDone, road.annDone, road.annDone, road.duration);
   ASSERT_GT(ticking, 0u) << "Bo is measured nowhere on this road";
   const Rows tickByTick = rows;
+  // Else the choice armed at once, and nothing was left to arm in the middle of the read.
+  ASSERT_TRUE(awaitedAtChoice) << "the line was quiet for the family's time when Bo was chosen at " << road.annDone
+                               << " s: no quiet is reached inside the read";
   const size_t oneRead = play(road.script, road.annDone, road.annDone, after, road.duration);
   EXPECT_EQ(oneRead, ticking) << status().toStdString();
   EXPECT_TRUE(sameRows("read in one tick", rows, tickByTick, "when every tick ran"));

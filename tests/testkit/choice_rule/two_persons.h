@@ -44,10 +44,10 @@ inline const std::map<std::string, TwoPersons>& twoPersonRoads() {
       {"LoadLiftSerial", {"rearm_lift_two.txt", 1.2, 7.0, 7.6, 8.0, 13.0}},
       {"RehabDynamic", {"rearm_rise_two.txt", 1.5, 7.5, 8.0, 8.5, 13.0}},
       {"RehabDynamicSerial", {"rearm_rise_two.txt", 1.5, 7.5, 8.0, 8.5, 13.0}},
-      {"StairClimb", {"rearm_stair_two.txt", 2.5, 7.0, 7.5, 9.5, 15.0}},
+      {"StairClimb", {"rearm_stair_two.txt", 2.5, 6.3, 7.5, 9.5, 15.0}},
       {"FlywheelSet", {"flywheel_sets.txt", 1.42, 11.5, 15.0, 31.0, 43.0}},
       {"TappingReciprocal", {"rearm_fitts_rc1_two.txt", 1.2, 5.0, 5.5, 6.49, 11.0}},
-      {"TappingDiscrete", {"rearm_fitts_tc1_two.txt", 1.2, 5.5, 6.0, 6.69, 12.0}},
+      {"TappingDiscrete", {"rearm_fitts_tc1_two.txt", 1.2, 5.0, 6.0, 6.69, 12.0}},
       {"TappingPairs13", {"rearm_fitts_wc3_two.txt", 1.1, 4.7, 5.2, 5.99, 10.0}},
       {"TappingPairs14", {"rearm_fitts_rc2_two.txt", 1.1, 4.7, 5.2, 5.99, 10.0}},
       // Every recording, trial or run of these waits on its own START: nothing arms by itself.
