@@ -82,7 +82,10 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
 // A question stood a minute after Ann was done (the ticks held, the line quiet), Bo is chosen as
 // it goes, and his run or jump comes right after: measured as when the ticks ran all along.
 TEST_P(QuietLine, TheNextPersonRightAfterAQuestionHeldAMinuteIsMeasured) {
-  if (!road.script || !road.events) return;
+  if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
+  // A continuous line sends its frames through the question: one read brings them all, which the
+  // test below plays.
+  if (!road.events) GTEST_SKIP() << "a continuous line: its held minute is one read of frames";
   const std::string later = aMinuteLater(road.script, road.boBegins - 0.05);
   const double choose = road.boBegins + 60.0 - 0.3;
   const size_t ticking = play(later, choose, choose, choose, road.duration + 60.0);
@@ -95,7 +98,7 @@ TEST_P(QuietLine, TheNextPersonRightAfterAQuestionHeldAMinuteIsMeasured) {
 // movement is under way, so one read brings the quiet and the start of his movement: the family
 // arms where the quiet is reached, and his measurement is listed as when every tick ran.
 TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
-  if (!road.script) return;
+  if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
   // Its lists stay closed until the wheel has stood still.
   if (GetParam().family == "TestVuVeSpin") GTEST_SKIP() << "no choice before the quiet";
   const double after = road.boBegins + 0.5;
