@@ -204,8 +204,20 @@ void takeRebound(JumpTest& test, const ReboundState& parked) {
   if (parked.ready && parked.jumpTime > 0 && !test.lists.rj.empty()) test.endReboundAtLastRow();
 }
 
-// Every list and set of the jump test with its parked tables; a restore fills `back`.
-trials::TrialParking jumpParking(JumpTest& test, RestoredJumps& back) {
+// The series' state as it is parked. Rows that are no jumps of a series of their own (a declined
+// save's, listed until the next series' first jump) are parked stopped: parked open they would come
+// back as a series that goes on from its last row (takeSeries), and the next series would be
+// numbered and timed on from them and stored with them as one. Stopped, they come back to be saved
+// after all or Reset.
+SeriesState parkedSeriesState(const JumpTest& test) {
+  SeriesState state = test.series;
+  if (!test.seriesHasJumps()) state.finished = 1;
+  return state;
+}
+
+// Every list and set of the jump test with its parked tables; a restore fills `back`. `series` is
+// the series' state to park (parkedSeriesState()).
+trials::TrialParking jumpParking(JumpTest& test, const SeriesState& series, RestoredJumps& back) {
   JumpLists& l = test.lists;
   trials::TrialParking parking;
   parking.list(parkedList("DumpSJ", "DSJ:", "SJ", l.sj, back.sj))
@@ -223,7 +235,7 @@ trials::TrialParking jumpParking(JumpTest& test, RestoredJumps& back) {
   parking.list(std::move(loadJumps))
       .list(parkedList("DumpCMJa", "DCMJA:", "CMJAS", l.cmjas, back.cmjas))
       .set(parkedSet("DumpRJ1", "DRJ1:", "DumpRJ2", "DRJ2:", "RJ", 0, l.rj, test.rebound, back.rj, back.reboundState))
-      .set(parkedSet("DumpSER1", "DSER1:", "DumpSER2", "DSER2:", "SER", 1, l.series, test.series, back.series,
+      .set(parkedSet("DumpSER1", "DSER1:", "DumpSER2", "DSER2:", "SER", 1, l.series, series, back.series,
                      back.seriesState));
   return parking;
 }
@@ -266,7 +278,8 @@ trials::TrialParking::Swap SwapParkedJumpTrials(JumpTest& test, int32_t chosen, 
   using Swap = trials::TrialParking::Swap;
   if (chosen == test.listsPerson && !closing) return Swap::Restored;
   RestoredJumps back;
-  const trials::TrialParking parking = jumpParking(test, back);
+  const SeriesState series = parkedSeriesState(test);
+  const trials::TrialParking parking = jumpParking(test, series, back);
   const Swap swap = parking.swap({test.listsPerson}, {chosen}, closing, [&l = test.lists] { emptyLists(l); });
   if (swap != Swap::Restored) return swap;
   if (chosen != 0) test.listsPerson = chosen;

@@ -206,6 +206,9 @@ class JumpTest {
   // long, counted in the ticks that read none.
   bool matStill() const { return quiet_.atLeast(kMatStillSeconds); }
   ReboundStage reboundStage() const;
+  // Whether the series listed holds jumps of its own: the rows of a declined save, listed until the
+  // next series' first jump takes their place, are none.
+  bool seriesHasJumps() const { return series.lastJumpNo != 0 && !lists.series.empty(); }
   // A rebound test parked while running (by an earlier version, whose close parked it so) comes
   // back ended at its last row, its figures worked out on its rows by the end's own summary.
   void endReboundAtLastRow();
@@ -257,7 +260,8 @@ class JumpTest {
   std::optional<trials::GapDrop> endReboundUnderWay();
   void dropReboundTest();  // ended before any jump was listed: Reset arms it again
   std::optional<trials::GapDrop> endSeriesUnderWay();
-  bool seriesBegun() const { return !series.finished && (timing.contact != 0 || !lists.series.empty()); }
+  // Begun at its first landing; rows listed before its first jump are a declined save's.
+  bool seriesBegun() const { return !series.finished && (timing.contact != 0 || seriesHasJumps()); }
   void gapDropped(trials::GapDrop what);
   void acceptSingleJump(const Span& flight);
   void addSingleJump(double hcg, uint16_t tf);

@@ -230,7 +230,7 @@ std::optional<trials::GapDrop> JumpTest::endSeriesUnderWay() {
   timing.contact = 0;
   if (!begun) return std::nullopt;
   stopSeries();
-  return lists.series.empty() ? trials::GapDrop::Test : trials::GapDrop::TestEnded;
+  return seriesHasJumps() ? trials::GapDrop::TestEnded : trials::GapDrop::Test;
 }
 
 void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t stamp) {

@@ -10,7 +10,9 @@
 #include "support/raw_connection.h"
 #include "support/without_permission_override.h"
 #include "tables/sqlite_database.h"
+#include "jump_test/jump_lists.h"
 #include "jump_test/jump_parking.h"
+#include "jump_test/jump_save.h"
 #include "support/test_program_settings.h"
 
 namespace kinovar::jump_test::testing {
@@ -221,6 +223,50 @@ TEST_F(JumpParkingTest, AReboundTestParkedRunningComesBackEndedOnItsRows) {
       EXPECT_EQ(rj.noOfJumps, 0);
     }
     jumps.lists.rj.clear();
+  }
+}
+
+// A series whose save was declined keeps its rows listed until the next series' first jump takes
+// their place. Parked (the window closed, or another person chosen) and brought back, they are no
+// series that goes on: they come back stopped, to be saved after all or Reset, and after Reset the
+// next series is numbered and timed from its own first jump and dated by it, never stored with them
+// as one. A series parked while it ran goes on from its rows (ListsGoWithTheirPersonAndComeBack).
+TEST_F(JumpParkingTest, ADeclinedSeriesComesBackStoppedNotAsASeriesToGoOn) {
+  for (const bool closing : {true, false}) {
+    SCOPED_TRACE(closing ? "the window closed" : "another person chosen");
+    choose(JumpType::Series);
+    contact(usb(1));
+    jump(usb(1.2), usb(0.5));
+    jump(usb(1.9), usb(0.45));
+    jumps.stopSeries();
+    prompts.then(ButtonNo);
+    ASSERT_EQ(SaveSeries(jumps), SetSaved::NotStored);
+    ASSERT_EQ(jumps.lists.series.size(), 2u);
+
+    // The window opened again the next day.
+    JumpTest reopened{TestClock{.today = [] { return kDay + 1; }, .now = [this] { return time; }}, program.settings()};
+    reopened.person = jumps.person;
+    JumpTest& back = closing ? reopened : jumps;
+    ASSERT_EQ(SwapParkedJumpTrials(jumps, closing ? anna : ben, closing), closing ? Swap::Closed : Swap::Restored);
+    ASSERT_EQ(SwapParkedJumpTrials(back, anna, false), Swap::Restored);
+    ASSERT_EQ(back.lists.series.size(), 2u);
+    EXPECT_EQ(back.series.finished, 1);
+    back.chooseJumpType(JumpType::Series);
+    const auto play = [&back](double at) {
+      back.onMatEvent(MatEvent::Contact, usb(at));
+      back.onMatEvent(MatEvent::Release, usb(at + 0.2));
+      back.onMatEvent(MatEvent::Contact, usb(at + 0.6));
+    };
+    play(10);
+    ASSERT_EQ(back.lists.series.size(), 2u) << "the next series was added to the declined one";
+
+    ResetJumpList(back, JumpType::Series);
+    play(20);
+    ASSERT_EQ(back.lists.series.size(), 1u);
+    EXPECT_EQ(back.lists.series[0].jumpNo, 1);
+    EXPECT_EQ(back.lists.series[0].time, 0.0);
+    EXPECT_EQ(back.series.date, closing ? kDay + 1 : kDay);
+    ResetJumpList(back, JumpType::Series);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "jump_fixture.h"
 #include "platform/sound_cues.h"
 #include "jump_test/jump_lists.h"
+#include "jump_test/jump_save.h"
 
 namespace kinovar::jump_test::testing {
 
@@ -283,6 +284,56 @@ TEST_F(JumpFixture, AnEventLostInAReboundTestOrASeriesEndsItAtTheLastJumpMeasure
       EXPECT_NEAR(jumps.rebound.totTime, 0.7, 1e-9);  // to the landing of the last jump measured
     } else {
       EXPECT_EQ(jumps.series.finished, 1);
+    }
+  }
+}
+
+// A save declined leaves the test's rows listed, the test armed for its next first landing: they
+// are no test under way. Another person or jump type chosen ends nothing (nothing is said dropped,
+// and a series is not stopped into one to save), and events lost while the test waits drop only the
+// test that waits, as with an empty list. Once the next test has begun at its landing, it is under
+// way, and ended before a jump of its own it had measured nothing.
+TEST_F(JumpFixture, ATestWhoseSaveWasDeclinedIsNoTestUnderWay) {
+  enum class Then { Change, Gap };
+  for (const JumpType type : {JumpType::ReboundJump, JumpType::Series}) {
+    for (const bool landed : {false, true}) {
+      for (const Then then : {Then::Change, Then::Gap}) {
+        const bool rebound = type == JumpType::ReboundJump;
+        SCOPED_TRACE(std::string(rebound ? "rebound" : "series") + (landed ? ", the next landing made" : "") +
+                     (then == Then::Change ? ", a change of choice" : ", events lost"));
+        choose(type);
+        EXPECT_TRUE(jumps.setReboundDuration(1.0));
+        uint32_t s = 100000;
+        contact(s);
+        for (int i = 0; i < 4; ++i) jump(s += usb(0.2), usb(0.5)), s += usb(0.5);
+        if (rebound) {
+          ASSERT_EQ(jumps.reboundStage(), ReboundStage::Ended);
+        } else {
+          jumps.stopSeries();
+        }
+        prompts.then(ButtonNo);
+        ASSERT_EQ(rebound ? SaveReboundTest(jumps) : SaveSeries(jumps), SetSaved::NotStored);
+        ASSERT_FALSE(rebound ? jumps.lists.rj.empty() : jumps.lists.series.empty());
+        if (landed) jump(s += usb(2.5), usb(0.5));  // stepped off and on again
+        EXPECT_EQ(jumps.matJumpUnderWay(), landed);
+
+        std::vector<GapDrop> said;
+        jumps.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
+        if (then == Then::Change) {
+          EXPECT_EQ(jumps.endMatJumpUnderWay(), landed);
+        } else {
+          jumps.streamGap(StreamGap{.droppedBytes = 10, .lostFrames = 1});
+          EXPECT_EQ(said, std::vector<GapDrop>{GapDrop::Test});
+        }
+        const bool ended = landed || then == Then::Gap;
+        if (rebound) {
+          EXPECT_EQ(jumps.reboundStage(), ended ? ReboundStage::Dropped : ReboundStage::WaitsForLanding);
+        } else {
+          EXPECT_EQ(jumps.series.finished, ended ? 1 : 0);
+        }
+        jumps.hooks.gapDrop = {};
+        ResetJumpList(jumps, type);
+      }
     }
   }
 }
