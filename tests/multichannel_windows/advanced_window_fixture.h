@@ -77,10 +77,16 @@ class AdvancedWindowTest : public kinovar::testing::ProgramWindowHarness {
   // then on: what it sent before would be read at those choices, and a recording takes only what
   // follows START.
   void choose(AdvancedTestWindow& w) {
+    makeChoices(w);
+    if (unit) letGo(*unit, FirstMovement::NotMeasured);
+  }
+  // The same choices with the unit still held: a test that compares a recording with the script
+  // from its first frame lets the unit go once START was clicked, else what it sent before START
+  // (read as START acts) is not in the recording, however long the machine took to click it.
+  void makeChoices(AdvancedTestWindow& w) {
     EXPECT_TRUE(w.persons().chooseGroup(groupId));
     EXPECT_TRUE(w.persons().choosePerson(personId));
     EXPECT_TRUE(w.exercises().chooseExercise(exerciseId));
-    if (unit) letGo(*unit, FirstMovement::NotMeasured);
   }
   // A channel that needs no sensor switched on, so that START records something.
   void useEmgOne() { control<QCheckBox>(QStringLiteral("USEEMG_1"))->setChecked(true); }

@@ -106,10 +106,11 @@ TEST_P(AdvancedWindowRoad, ARecordingIsStoppedSavedAndStoredAsTheScriptSays) {
       EXPECT_FALSE(use->isEnabled()) << n;
     }
   }
-  choose(w);
+  makeChoices(w);
   control<QDoubleSpinBox>(QStringLiteral("EXTERNALLOAD"))->setValue(20);
   control<QPushButton>(QStringLiteral("BUTTONSTARTSTOP"))->click();
   ASSERT_TRUE(w.test().measuring());
+  letGo(sim, FirstMovement::NotMeasured);  // the recording is the script from its first frame
   EXPECT_FALSE(control<QComboBox>(QStringLiteral("GLO:PERSON"))->isEnabled());
   EXPECT_FALSE(control<QPushButton>(QStringLiteral("BUTTONNEWPERSON"))->isEnabled());
   EXPECT_FALSE(control<QPushButton>(QStringLiteral("BUTTON1KHZ"))->isEnabled());
