@@ -202,6 +202,13 @@ void JumpTest::onSeriesJump(MatEvent event, uint32_t stamp) {
   } else if (event == MatEvent::Contact) {
     if (timing.release == 0) {
       timing.contact = stamp;  // the series begins on the mat
+      // Rows listed before a series begins are a declined save's: they go as it begins, as a
+      // declined rebound test's go at its first landing, so two series never become one (numbered
+      // on, timed from 0 again, and stored as one under the second's date).
+      if (!seriesHasJumps() && !lists.series.empty()) {
+        lists.series.clear();
+        listChanged(JumpType::Series);
+      }
       return;
     }
     const EventClock unit = eventClock();
@@ -237,10 +244,6 @@ void JumpTest::addSeriesJump(const Span& contact, const Span& flight, uint32_t s
   accepted();
   const uint16_t previous = series.lastJumpNo;
   if (previous == 0) {
-    // Rows listed before a series' first jump are a declined save's: they go with it, as a declined
-    // rebound test's go at its first landing, so two series never become one (numbered on, timed
-    // from 0 again, and stored as one under the second's date).
-    if (!lists.series.empty()) lists.series.clear();
     series.sensorType = int32_t(choices.sensor);
     const trials::ClockStamp at = clock_.stamp();
     series.clock = at.hundredths;

@@ -316,6 +316,9 @@ TEST_F(JumpFixture, ATestWhoseSaveWasDeclinedIsNoTestUnderWay) {
         ASSERT_FALSE(rebound ? jumps.lists.rj.empty() : jumps.lists.series.empty());
         if (landed) jump(s += usb(2.5), usb(0.5));  // stepped off and on again
         EXPECT_EQ(jumps.matJumpUnderWay(), landed);
+        // The next test's first landing takes the declined rows away: stopped before its first
+        // jump, it has none of them to store.
+        EXPECT_EQ(rebound ? jumps.lists.rj.empty() : jumps.lists.series.empty(), landed);
 
         std::vector<GapDrop> said;
         jumps.hooks.gapDrop = [&](GapDrop what) { said.push_back(what); };
