@@ -114,7 +114,11 @@ void LoadTest::resumeFollowing() {
 uint16_t LoadTest::stoodBeforeLastStep() const { return uint16_t(track.previousWord - track.lastStep); }
 
 bool LoadTest::liftUnderWay() const {
-  return measuring && controls_.testType != LoadTestType::None && track.resync == GapResync::None && repetitionUnderWay();
+  if (!measuring || controls_.testType == LoadTestType::None) return false;
+  // A repetition frames lost on the line cost is under way until its loss is told, where the encoder
+  // stands still: the movement it was part of goes on meanwhile.
+  if (track.gapLoss == GapLoss::Repetition) return true;
+  return track.resync == GapResync::None && repetitionUnderWay();
 }
 
 void LoadTest::setMeasuring(bool on) {
@@ -123,10 +127,13 @@ void LoadTest::setMeasuring(bool on) {
 }
 
 // The word before is this stream's own and nothing was lost: only the standing still is waited
-// for, and every type takes up from rest there (unlike after a gap, no lowering was hidden).
+// for, and every type takes up from rest there (unlike after a gap, no lowering was hidden). Nothing
+// of a gap before is told from here on: a repetition it cost was said by what ended the movement (a
+// change of choice, a new set), and the movement after it is no longer watched.
 void LoadTest::takeUpFromRest() {
   resumeFollowing();
   track.resync = GapResync::UntilStillFromRest;
+  track.gapLoss = GapLoss::Unwatched;
 }
 
 bool LoadTest::dropForChoiceChange() {

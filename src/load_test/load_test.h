@@ -71,7 +71,8 @@ enum class GapResync : uint8_t {
 enum class GapLoss : uint8_t {
   Unwatched,   // no test was measuring at the gap: nothing to tell
   Watched,     // measuring: a movement across or after the gap tells that a repetition was lost
-  Repetition,  // a repetition was lost with the frames
+  Repetition,  // a repetition was lost with the frames: under way (liftUnderWay()) until told, so a
+               // change of choice or a new set says it instead, and nothing of it is told after that
   Told,        // and told: further gaps and movements until the rules take up again tell nothing
 };
 
@@ -202,18 +203,20 @@ class LoadTest {
   // the lower-position dialog read the stream, and after a gap).
   void resumeFollowing();
   // Whether a repetition is being measured (a lift under way, or in type 2 a lowering its lift has
-  // not followed yet) for the person and exercise of the lists.
+  // not followed yet) for the person and exercise of the lists; also one that frames lost on the
+  // line cost, until its loss is told (GapLoss::Repetition).
   bool liftUnderWay() const;
   // Another person, group or exercise was chosen while a repetition is under way: it belongs to the
-  // choice before, so it is dropped, and the rest of the movement is followed in position only
-  // until the encoder stands still (it is no repetition of the new choice). False when nothing was
-  // under way.
+  // choice before, so it is dropped (one a gap cost too, whose loss the change then says), and the
+  // rest of the movement is followed in position only until the encoder stands still (it is no
+  // repetition of the new choice). False when nothing was under way.
   bool dropForChoiceChange();
   // Whether the encoder is followed in position only until it stands still (after a repetition
   // dropped, a gap, the lower-position dialog): no repetition is measured meanwhile.
   bool followsUntilStill() const { return track.resync != GapResync::None; }
   // The rules take up from rest at the next still word, with nothing of the movement before kept
-  // (no lowering, no lift under way): how the test is armed again once the encoder stood still.
+  // (no lowering, no lift under way, no loss of a gap to tell): how the test is armed again once
+  // the encoder stood still.
   void takeUpFromRest();
   // How long the encoder has stood still, measured or not (a count beyond a bar's flicker at rest is
   // a movement; a gap starts the count again). The following takes up from rest on the frames it

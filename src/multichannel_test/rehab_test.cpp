@@ -82,8 +82,12 @@ double RehabTest::displacement() const {
 void RehabTest::dynamicStep(const RehabWords& words) {
   const int16_t diff = encoderStep(previousEncoder_, words.encoder);
   if (held_) {
+    // The movement the hold passes over is the choice before's (the window arms the test again
+    // once the encoder stood still): a gap's following ends with it, so nothing it would drop of
+    // that movement is said for the next choice.
     previousEncoder_ = words.encoder;
     velocity_ = 0;
+    gapSkip_ = GapSkip::None;
     return;
   }
   if (gapSkip_ != GapSkip::None) {

@@ -105,7 +105,8 @@ class RehabTest {
   // dropped by a gap): no trial is measured meanwhile.
   bool followsUntilStill() const { return gapSkip_ != GapSkip::None; }
   // Held, the dynamic test passes the encoder over (the window waits for it to stand still after a
-  // change of choice): the rest of a movement makes no trial.
+  // change of choice): the rest of a movement makes no trial, and a gap's following ends at the
+  // first frame held, so nothing a gap would drop of it is said once the test is armed again.
   void hold(bool held) { held_ = held; }
   // How long the encoder has stood still, whatever the type and whether held or not.
   const trials::QuietTime& quiet() const { return quiet_; }

@@ -254,8 +254,10 @@ TEST_F(LoadFixture, ARepetitionLostAtTheEndIsSaidOnceTheEncoderStandsStill) {
 // Type 2: a lift counts only after a lowering deeper than the filter, which it then carries.
 // Another person, group or exercise chosen while a repetition is under way: it belonged to the
 // choice before, so it is dropped, and the rest of that movement makes no repetition of the new
-// choice (nothing is said as a gap's drop: the window says why). The next movement from rest is
-// measured whole. Nothing under way: nothing to drop.
+// choice (nothing is said as a gap's drop: the window says why). So is a lift that frames lost on
+// the line cost while the encoder has not stood still since: its loss is the choice before's, said
+// by the change, never told after it. The next movement from rest is measured whole. Nothing under
+// way: nothing to drop.
 TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
   int gapSaid = 0;
   load.hooks.gapDrop = [&](GapDrop) { ++gapSaid; };
@@ -278,6 +280,17 @@ TEST_F(LoadFixture, AChangeOfChoiceDropsTheRepetitionUnderWay) {
          frame(0);
          steps({50, 100, 150, 200, 150, 100, 50});
          frame(-10);
+       },
+       true},
+      {"a lift frames lost on the line cost", LoadTestType::Concentric,
+       [&] {
+         repeat(10, 50);
+         load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+         repeat(5, 50);
+       },
+       [&] {
+         repeat(20, 100);
+         frame(0);
        },
        true},
       {"standing still", LoadTestType::Concentric, [&] { repeat(5, 0); }, [&] { repeat(5, 0); }, false},
@@ -386,6 +399,20 @@ TEST_F(LoadFixture, ANewSetBegunDuringALiftTakesNoPartOfIt) {
   EXPECT_FLOAT_EQ(load.endurance[0].displacement, 40.0f);
   load.ResetEnduranceSet();  // nothing under way: nothing said
   EXPECT_EQ(said.size(), 1u);
+  // A lift that frames lost on the line cost, its loss not told yet (the encoder still moves) when
+  // the set begins again: the new set says it, and nothing of the gap is told in the new set.
+  int gapSaid = 0;
+  load.hooks.gapDrop = [&](GapDrop) { ++gapSaid; };
+  const size_t listed = load.endurance.size();
+  repeat(10, 50);
+  load.streamGap(StreamGap{.damagedFrames = 1, .lostFrames = 1});
+  repeat(5, 50);
+  load.ResetEnduranceSet();
+  EXPECT_EQ(said, (std::vector<const char*>{kLiftBeforeNewSet, kLiftBeforeNewSet}));
+  repeat(15, 100);
+  repeat(5, 0);
+  EXPECT_EQ(gapSaid, 0);
+  EXPECT_EQ(load.endurance.size(), listed);
 }
 
 TEST_F(LoadFixture, EccentricConcentricNeedsALoweringBeyondTheFilter) {

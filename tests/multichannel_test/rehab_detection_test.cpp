@@ -441,6 +441,49 @@ TEST_F(RehabDetectionTest, ARepetitionAGapDropsIsSaid) {
   }
 }
 
+// After a change of choice the window holds the test until the encoder stood still: the movement
+// it passes over is the choice before's. Frames lost in that movement, or just before the hold while
+// the test followed it after a gap, drop nothing of the next choice's: once the test is armed again
+// nothing is said, though the encoder then stands past where the following last saw it, the way a
+// trial goes; and the next movement is a trial.
+TEST_F(RehabDetectionTest, AGapInAMovementTheHoldPassesOverSaysNothingOnceArmed) {
+  struct Case {
+    const char* what;
+    RehabVariant variant;
+    bool gapBeforeHold;
+    int trialWay;  // the step of a frame the way a trial goes
+  } cases[] = {
+      {"concentric, the gap held", RehabVariant::Concentric, false, 10},
+      {"concentric, the gap just before the hold", RehabVariant::Concentric, true, 10},
+      {"eccentric-concentric, the gap held", RehabVariant::EccentricConcentric, false, -10},
+      {"eccentric-concentric, the gap just before the hold", RehabVariant::EccentricConcentric, true, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dynamic(c.variant);
+    list.rows.clear();
+    infos.clear();
+    repeat(3, 0);
+    // The other way first, which no trial begins with: the following passes it over unsaid.
+    if (!c.gapBeforeHold) rehab.hold(true);
+    repeat(5, -c.trialWay);
+    rehab.streamGap(framesLost(1));
+    repeat(5, -c.trialWay);
+    rehab.hold(true);
+    repeat(30, c.trialWay);
+    repeat(100, 0);  // a second still: the window arms the test
+    rehab.hold(false);
+    repeat(3, 0);
+    EXPECT_EQ(infos, std::vector<QString>{});
+    // The next movement: a rise, in the eccentric-concentric test after its lowering.
+    if (c.variant == RehabVariant::EccentricConcentric) repeat(30, -10);
+    repeat(30, 10);
+    repeat(1, 0);
+    EXPECT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(infos, std::vector<QString>{});
+  }
+}
+
 // An encoder at rest flickers by a count or two, also across a few frames lost, and on the frame
 // just before them: that is rest, as for the quiet, and nothing is said. Three counts from where it
 // stood, the way a trial goes, is a movement the gap may have cut, and is said. Either way the next

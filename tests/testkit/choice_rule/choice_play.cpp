@@ -223,6 +223,7 @@ void ChoicePlay::startLine() {
   unitsim::UnitScript script;
   std::string error;
   ASSERT_TRUE(script.load(scriptPath(row_->script), &error)) << error;
+  for (const unitsim::ScriptFault& fault : lineFaults) script.addFault(fault.time, fault.kind, fault.amount);
   line_.start(std::move(script), serial, lineState_, onePass);
   live().reader().clear();
   if (const double from = std::exchange(lineFrom, 0.0); from > 0) skipTo(from);

@@ -37,6 +37,7 @@ enum class Answer { Default, Yes, No };
 
 class ChoicePlay : public testing::ProgramWindowHarness {
  public:
+  using ProgramWindowHarness::scriptPath;
   using ProgramWindowHarness::window;
 
   void SetUp() override;
@@ -121,6 +122,8 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   void startLine();
   // The line ends with the script's one pass: the unit stops sending there (else the script plays on).
   bool onePass = false;
+  // What the line does to the row's script besides (frames lost, noise), from the next line started.
+  std::vector<unitsim::ScriptFault> lineFaults;
 
   // The questions before a change that drop what a window holds ("Unsaved data will be lost, OK?",
   // "Unsaved test(s] will be lost!") are answered so; a save's questions Yes; any other its default.

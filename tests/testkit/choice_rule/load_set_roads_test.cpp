@@ -132,6 +132,50 @@ TEST_F(LoadSetRoad, ARepetitionMadeWhileAQuestionIsOpenStaysWithTheSetOnScreen) 
   }
 }
 
+// The set ended by "Test completed" (5.0 s), the line loses frames in the first slow lift after it
+// (6.8 s), and the set is saved or reset (7.0 s) before the encoder stood still: the lift the gap
+// cost was under way for the set before, and the new set says so as it begins, as for any lift
+// under way then. Nothing of the gap is said once the new set is armed (the encoder still from
+// 12.2 s), and it takes nothing of the lifts before. (In a set that runs, frames lost without an
+// exact count end the set at once, and say so.)
+TEST_F(LoadSetRoad, ALiftTheLineLostIsTheSetBeforesWhenANewSetBeginsDuringIt) {
+  struct Case {
+    const char* what;
+    const char* button;
+    const char* question;
+  } cases[] = {{"saved", "BUTTONSAVEENDURANCE", "Save the test?"},
+               {"reset", "BUTTONCLEARENDURANCE", "The test will be deleted, OK?"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lineFaults = {{.time = 6.8, .kind = unitsim::LineFault::Lose, .amount = 400}};
+    openRow(enduranceRoad(3));
+    playTo(5.0);
+    click("BUTTONENDURANCECOMPLETED");
+    playTo(7.0);
+    bool asked = false;
+    PromptService::setAnswerer([&](const PromptRequest& request) {
+      if (request.text != QLatin1String(c.question)) return request.defaultButton;
+      asked = true;
+      return ButtonYes;
+    });
+    click(c.button);
+    PromptService::setAnswerer([](const PromptRequest& request) { return request.defaultButton; });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(status().startsWith(QLatin1String(load_test::kLiftBeforeNewSet))) << status().toStdString();
+    bool armed = false;
+    while (now() + 1e-9 < 14.0) {
+      tick();
+      armed = armed || !live().disarmedUntil();
+      if (armed && saysFramesLost(status())) {
+        ADD_FAILURE() << "the new set armed, and at " << now() << " s the line says: " << status().toStdString();
+        break;
+      }
+    }
+    EXPECT_TRUE(armed);
+    expectTimes(times(), {});
+  }
+}
+
 // The test type chosen during a lift, the first time or instead of another: no part of that lift,
 // nor of the lifts that follow it without a pause, is a repetition; the set begins with the first
 // lift after the encoder stood still for a second (at 6.5 s).

@@ -9,7 +9,10 @@
 // said so when he began, and a save stores it under Bo alone. Whole means what Bo is measured alone
 // on the same script: the same rows shown in the window's lists, cell by cell, and the same stored
 // figures, so a row of Ann's listed in place of one of Bo's is caught however the counts add up.
+// Where the family follows an encoder after a gap, the line loses frames in Ann's movement too:
+// what that cost is Ann's, said for her alone.
 #include <QAbstractItemView>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +25,8 @@
 #include "two_persons.h"
 #include "support/stored_rows.h"
 #include "tables/dictionary.h"
+#include "multichannel_test/rehab_choices.h"
+#include "multichannel_windows/rehab_test_window.h"
 #include "tables/table_access.h"
 #include "testkit/person_choice.h"
 #include "trials/gap_drop.h"
@@ -257,6 +262,147 @@ TEST_P(RearmingRule, ADropIsSaidUntilTheNextPersonIsArmed) {
     }
     EXPECT_TRUE(armed) << "the family was never armed for Bo";
     EXPECT_GT(listed(), 0u) << "nothing of Bo's listed";
+  }
+}
+
+// Frames lost in Ann's movement, for each family whose two persons' script moves an encoder that
+// it follows after a gap until it stands still: in her measurement `before` Bo is chosen at
+// `changeAt`, and in her movement `held` after that, while the family waits to arm for Bo.
+// `otherWays` are ways of measuring besides the row's own, chosen after it, where one changes what
+// the following takes for a lost measurement.
+struct LostInAnnsMovement {
+  double before = 0;
+  double changeAt = 0;
+  double held = 0;
+  std::vector<std::function<void(ChoicePlay&)>> otherWays{};
+};
+
+// The rehab test's dynamic variants of the program's list besides the concentric one the rows play.
+std::vector<std::function<void(ChoicePlay&)>> otherDynamicRehabVariants() {
+  std::vector<std::function<void(ChoicePlay&)>> ways;
+  const auto types = multichannel_test::rehabTestTypes();
+  for (size_t row = 0; row < types.size(); ++row)
+    if (types[row].type == multichannel_test::RehabType::Dynamic &&
+        types[row].variant != multichannel_test::RehabVariant::Concentric)
+      ways.push_back([row](ChoicePlay& p) { p.as<multichannel_windows::RehabTestWindow>().chooseTestType(int(row)); });
+  return ways;
+}
+
+const std::map<std::string, LostInAnnsMovement>& lostInAnnsMovement() {
+  // rearm_lift_two.txt: Ann lifts from 0.5 to 2.0 s and again from 4.3 to 5.3 s.
+  static const LostInAnnsMovement lift{.before = 1.0, .changeAt = 1.5, .held = 4.8};
+  // rearm_rise_two.txt: Ann rises from 0.5 to 2.5 s and again from 4.3 to 5.5 s, and comes down to
+  // rest below where the gap left her: in the eccentric-concentric test that is the way a trial goes.
+  static const LostInAnnsMovement rise{
+      .before = 1.3, .changeAt = 1.8, .held = 5.0, .otherWays = otherDynamicRehabVariants()};
+  static const std::map<std::string, LostInAnnsMovement> table{
+      {"LoadLift", lift},
+      {"LoadLiftSerial", lift},
+      {"RehabDynamic", rise},
+      {"RehabDynamicSerial", rise},
+      // flywheel_sets.txt: Ann's first pull from 1.3 s, her third from 6.3 s.
+      {"FlywheelSet", {.before = 1.5, .changeAt = 1.7, .held = 6.8}},
+  };
+  return table;
+}
+
+// Ann's movement loses frames (or not, with `lostAt` negative); Bo is chosen at `changeAt`, and
+// the play goes on to the end of the script, watching the line: once the family is armed for Bo it
+// says nothing of what the line lost in Ann's movement, nor what the change dropped. What Bo's play
+// listed and stored, and what the line said up to the change.
+struct BoAfterAnn {
+  bool underWayAtTheChange = false;
+  bool lossSaidByTheChange = false;  // said as the line lost it, or at the change
+  Rows shown;
+  Rows stored;
+};
+
+class LostInAnnsMovementRule : public RearmingRule {
+ protected:
+  BoAfterAnn play(const std::function<void(ChoicePlay&)>& way, double lostAt, double changeAt) {
+    BoAfterAnn played;
+    lineFaults.clear();
+    if (lostAt >= 0) lineFaults.push_back({.time = lostAt, .kind = unitsim::LineFault::Lose, .amount = 400});
+    openRow(road());
+    if (way) way(*this);
+    if (road().start) road().start(*this);
+    bool lossSaid = false;
+    while (now() + 1e-9 < changeAt) {
+      tick();
+      lossSaid = lossSaid || saysFramesLost(status());
+    }
+    played.underWayAtTheChange = live().underWay();
+    dropAnswer = Answer::Yes;
+    EXPECT_TRUE(choosePerson(bo));
+    played.lossSaidByTheChange = lossSaid || saysChoiceDrop(status()) || saysFramesLost(status());
+    bool waited = live().disarmedUntil() != nullptr, armed = false, saidOnceArmed = false;
+    LineWatch watch;
+    while (now() + 1e-9 < road().duration && window && window->isVisible()) {
+      tick();
+      watchTheLine(watch);
+      const bool disarmed = live().disarmedUntil() != nullptr;
+      waited = waited || disarmed;
+      armed = armed || (!disarmed && (waited || now() > two().boBegins + 0.5));
+      if (armed && !saidOnceArmed && (saysFramesLost(status()) || saysChoiceDrop(status()))) {
+        saidOnceArmed = true;
+        ADD_FAILURE() << "armed for Bo, and at " << now() << " s the line says: " << status().toStdString();
+      }
+    }
+    EXPECT_TRUE(armed) << "the family was never armed for Bo";
+    played.shown = comparable(shownRows(*window), road());
+    if (road().save) saveListed();
+    played.stored = comparable(storedFor(road(), bo), road());
+    EXPECT_EQ(storedUnder(ann), 0u);
+    return played;
+  }
+};
+
+// What the line lost of Ann's measurement before the change is said at the change at the latest
+// (what the change dropped, or the gap's own word before it), and what it lost of her movement
+// after the change, which the family passes over for Bo, is no one's: once the family is armed for
+// Bo neither is said, and Bo's rows, listed and stored, are those of the same road on a clean line.
+TEST_P(LostInAnnsMovementRule, WhatTheLineLostOfThePersonBeforeIsNeverSaidForTheNext) {
+  const LostInAnnsMovement& lost = lostInAnnsMovement().at(GetParam().name);
+  std::vector<std::function<void(ChoicePlay&)>> ways{nullptr};
+  ways.insert(ways.end(), lost.otherWays.begin(), lost.otherWays.end());
+  for (size_t way = 0; way < ways.size(); ++way) {
+    SCOPED_TRACE(::testing::Message() << "way " << way << " of measuring");
+    const BoAfterAnn clean = [&] {
+      SCOPED_TRACE("on a clean line");
+      return play(ways[way], -1, lost.changeAt);
+    }();
+    for (const double lostAt : {lost.before, lost.held}) {
+      SCOPED_TRACE(::testing::Message() << "frames lost at " << lostAt << " s");
+      const BoAfterAnn lossy = play(ways[way], lostAt, lost.changeAt);
+      if (lostAt < lost.changeAt && clean.underWayAtTheChange) {
+        EXPECT_TRUE(lossy.lossSaidByTheChange) << "Ann's measurement lost, and nothing said by the change";
+      }
+      EXPECT_TRUE(sameRows("listed for Bo", lossy.shown, clean.shown, "on a clean line"));
+      EXPECT_TRUE(sameRows("stored for Bo", lossy.stored, clean.stored, "on a clean line"));
+    }
+  }
+}
+
+// The rows of the choice table that the table above plays.
+std::vector<ChoiceRow> encoderFollowerRows() {
+  std::vector<ChoiceRow> rows;
+  for (const ChoiceRow& row : everyRow())
+    if (lostInAnnsMovement().count(row.name)) rows.push_back(row);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEncoderFollower, LostInAnnsMovementRule, ::testing::ValuesIn(encoderFollowerRows()),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(LostInAnnsMovementTable, EveryRowWhoseTwoPersonsMoveAnEncoderHasARow) {
+  for (const ChoiceRow& row : everyRow()) {
+    const auto two = twoPersonRoads().find(row.name);
+    if (two == twoPersonRoads().end() || !two->second.script) continue;  // armed by its START alone
+    QFile script(QString::fromStdString(ChoicePlay::scriptPath(two->second.script)));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << two->second.script;
+    if (script.readAll().contains("signal encoder")) {
+      EXPECT_TRUE(lostInAnnsMovement().count(row.name)) << row.name << " follows an encoder and has no row";
+    }
   }
 }
 
