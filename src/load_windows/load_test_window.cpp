@@ -183,10 +183,12 @@ testkit::LineQuiet LoadTestWindow::lineQuiet() const {
           .losing = test_.quiet().losing()};
 }
 
-// Held, the encoder is only kept in step; armed, the rules take up from rest. Armed at an arm point
-// in the middle of a read, the test measures from the next frame on, not from the next tick.
+// Held, the encoder is only kept in step; armed, the rules take up from rest, also when armed at once
+// on a quiet line: the lowering before it and a gap's following are the choice before's, so the next
+// lift is the first of all, and no loss of that gap is said for it. Armed at an arm point in the
+// middle of a read, the test measures from the next frame on, not from the next tick.
 void LoadTestWindow::arm() {
-  if (held_) test_.takeUpFromRest();
+  test_.takeUpFromRest();
   held_ = false;
   test_.setMeasuring(acquiring_ && choicesShown());
 }

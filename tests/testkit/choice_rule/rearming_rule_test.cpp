@@ -383,6 +383,39 @@ TEST_P(LostInAnnsMovementRule, WhatTheLineLostOfThePersonBeforeIsNeverSaidForThe
   }
 }
 
+// Bo chosen once Ann has put the load down and the line was quiet for the family's second (7.8 s),
+// so the family arms for him at once: on a clean line, and with a frame lost while her load rests
+// (6.4 s, the encoder still across it; the quiet counts again from there). Either way Bo's rows,
+// listed and stored, are those of Bo measured alone: his first lift carries nothing of Ann's
+// lowering before it, and none of the gap's following, nor a loss said for it.
+TEST_P(LostInAnnsMovementRule, BoChosenOnAQuietLineIsMeasuredAsAlone) {
+  if (GetParam().name.rfind("LoadLift", 0) != 0) GTEST_SKIP() << "the lowering before a lift is the load's";
+  const Alone alone = playNextAlone();
+  lineFrom = 0;
+  for (const bool lossy : {false, true}) {
+    SCOPED_TRACE(lossy ? "a frame lost in Ann's rest" : "on a clean line");
+    lineFaults.clear();
+    if (lossy) lineFaults.push_back({.time = 6.4, .kind = unitsim::LineFault::Lose, .amount = 40});
+    openRow(road());
+    playTo(7.8);
+    dropAnswer = Answer::Yes;
+    EXPECT_TRUE(choosePerson(bo));
+    LineWatch watch;
+    bool said = false;
+    while (now() + 1e-9 < road().duration) {
+      tick();
+      watchTheLine(watch);
+      if (!said && saysFramesLost(status())) {
+        said = true;
+        ADD_FAILURE() << "Bo chosen, and at " << now() << " s the line says: " << status().toStdString();
+      }
+    }
+    EXPECT_TRUE(sameRows("listed for Bo", comparable(shownRows(*window), road()), alone.shown, "alone"));
+    if (road().save) saveListed();
+    EXPECT_TRUE(sameRows("stored for Bo", comparable(storedFor(road(), bo), road()), alone.stored, "alone"));
+  }
+}
+
 // The rows of the choice table that the table above plays.
 std::vector<ChoiceRow> encoderFollowerRows() {
   std::vector<ChoiceRow> rows;
