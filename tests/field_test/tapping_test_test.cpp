@@ -19,6 +19,17 @@
 namespace kinovar::field_test {
 namespace {
 
+// A format G frame of the pads' readings (angle inputs 1 to 4) into `bytes`, led by `sync`.
+void addPadFrame(QueuedBytes& bytes, const std::array<uint16_t, 4>& pads, uint8_t sync = kUnitSyncByte) {
+  std::vector<uint8_t> f(1 + kPayloadG, 0);
+  f[0] = sync;
+  for (size_t k = 0; k < 4; ++k) {
+    f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
+    f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
+  }
+  bytes.add(f);
+}
+
 TEST(TappingEvaluation, TheSmallestPositionIsRoundedThenMovedTowardOne) {
   struct Case {
     float minimum, evaluated;
@@ -461,15 +472,7 @@ TEST(TappingReader, ReadsWhileAFrameAndMoreAreQueuedAndStopsAtTheEnd) {
   test.limits.duration = 1;
   QueuedBytes bytes;
   FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), bytes);
-  const auto frame = [&](const std::array<uint16_t, 4>& pads) {
-    std::vector<uint8_t> f(1 + kPayloadG, 0);
-    f[0] = kUnitSyncByte;
-    for (size_t k = 0; k < 4; ++k) {
-      f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
-      f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
-    }
-    bytes.add(f);
-  };
+  const auto frame = [&](const std::array<uint16_t, 4>& pads) { addPadFrame(bytes, pads); };
   const uint8_t stray[] = {0x01, 0x02};
   bytes.add(stray);
   frame(readings({{1, 0}}));
@@ -504,13 +507,7 @@ TEST(TappingReader, AnArmingDueBeforeAGapJudgesTheGap) {
     QueuedBytes bytes;
     FrameReader reader(frameRuleOf(FrameFamily::Tapping, false), bytes);
     const auto frame = [&](const std::array<uint16_t, 4>& pads, uint8_t sync = kUnitSyncByte) {
-      std::vector<uint8_t> f(1 + kPayloadG, 0);
-      f[0] = sync;
-      for (size_t k = 0; k < 4; ++k) {
-        f[1 + 21 + 2 * k] = uint8_t(pads[k] & 0xFF);
-        f[1 + 22 + 2 * k] = uint8_t(pads[k] >> 8);
-      }
-      bytes.add(f);
+      addPadFrame(bytes, pads, sync);
     };
     for (int i = 0; i < 10; ++i) frame(readings({{1, 0}}));
     for (int i = 0; i < 101; ++i) frame(readings({}));  // the quiet reached at the 100th
