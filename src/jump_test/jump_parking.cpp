@@ -205,7 +205,7 @@ void takeRebound(JumpTest& test, const ReboundState& parked) {
 }
 
 // The series' state as it is parked. Rows that are no jumps of a series of their own (a declined
-// save's, listed until the next series' first jump) are parked stopped: parked open they would come
+// save's, listed until the next series begins on the mat) are parked stopped: parked open they would come
 // back as a series that goes on from its last row (takeSeries), and the next series would be
 // numbered and timed on from them and stored with them as one. Stopped, they come back to be saved
 // after all or Reset.

@@ -207,7 +207,7 @@ class JumpTest {
   bool matStill() const { return quiet_.atLeast(kMatStillSeconds); }
   ReboundStage reboundStage() const;
   // Whether the series listed holds jumps of its own: the rows of a declined save, listed until the
-  // next series' first jump takes their place, are none.
+  // next series begins on the mat, are none.
   bool seriesHasJumps() const { return series.lastJumpNo != 0 && !lists.series.empty(); }
   // A rebound test parked while running (by an earlier version, whose close parked it so) comes
   // back ended at its last row, its figures worked out on its rows by the end's own summary.
@@ -260,7 +260,7 @@ class JumpTest {
   std::optional<trials::GapDrop> endReboundUnderWay();
   void dropReboundTest();  // ended before any jump was listed: Reset arms it again
   std::optional<trials::GapDrop> endSeriesUnderWay();
-  // Begun at its first landing; rows listed before its first jump are a declined save's.
+  // Begun at its first landing; rows listed before it began are a declined save's.
   bool seriesBegun() const { return !series.finished && (timing.contact != 0 || seriesHasJumps()); }
   void gapDropped(trials::GapDrop what);
   void acceptSingleJump(const Span& flight);

@@ -302,7 +302,7 @@ void JumpTestWindow::showLine() {
                        : dropped              ? withRearming(translated(dropped))
                        : test_.person.id == 0 ? translated("Choose a person to start measuring")
                        : !typeChosen_         ? translated("Choose a jump type to start measuring")
-                       : until                ? translated(until)
+                       : until                ? withRearming(QString())
                                               : translated("Ready: the jumps are measured");
   status_->setText(notes_.line(unlessUnitGone(text), size_t(test_.choices.jumpType), listsPersonName_, unitGone()));
 }

@@ -163,7 +163,7 @@ void LoadTestWindow::showLine() {
                        : !personShown_         ? translated("Choose a person to start measuring")
                        : test_.exerciseId == 0 ? exerciseToChoose(translated("Choose an exercise to start measuring"))
                        : shownType_ == 0       ? translated("Choose a test type to start measuring")
-                       : until                 ? translated(until)
+                       : until                 ? withRearming(QString())
                                                : translated("Ready: the lifts are measured");
   status_->setText(notes_.line(unlessUnitGone(text), size_t(shownType_), listsPersonName_, unitGone()));
 }
