@@ -154,7 +154,10 @@ ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, u
         }
         run.onEvent(event, clock);
       },
-      [&](const StreamGap& gap) { run.streamGap(gap); });
+      [&](const StreamGap& gap) {
+        trials::gapComing(events, run, armPoint);
+        run.streamGap(gap);
+      });
   if (!read.lost) trials::lineReadTo(events, run);
   return read;
 }

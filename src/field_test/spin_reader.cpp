@@ -17,6 +17,7 @@ ReadTick ReadSpinFrames(SpinDetector& detector, FrameReader& reader, bool serial
         if (events.repetition || events.setEnded || events.repetitionDropped) onEvents(events);
       },
       [&](const StreamGap& gap) {
+        if (armPoint) armPoint();
         const SpinFrameEvents events = detector.streamGap(gap);
         if (events.repetitionDropped) onEvents(events);
       });

@@ -220,11 +220,14 @@ StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const tr
           if (at) silence->lastFrame = at;
         }
         const auto frame = decodeStairFrame(payload);
-        if (frame && armPoint) armPoint();
-        if (frame) note(detector.onFrame(frame->left, frame->right));
+        if (!frame) return;
+        if (armPoint) armPoint();
+        note(detector.onFrame(frame->left, frame->right));
       },
       [&](const StreamGap& gap) {
-        if (!silence || !silence->found) note(detector.streamGap(gap));
+        if (silence && silence->found) return;
+        if (armPoint) armPoint();
+        note(detector.streamGap(gap));
       });
   return tick;
 }

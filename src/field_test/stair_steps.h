@@ -152,6 +152,9 @@ struct StairSilence {
   std::optional<ArrivalClock::time_point> lastFrame;  // the last frame's arrival
   bool found = false;  // frames came `limit` or more apart: what came after is not handed on
 };
+// Before each frame or gap the window may arm the detector (trials::ArmPoint): the stairs' second
+// clear reached inside one reading arms it there, so a climb right after it is measured, and a gap
+// right after it is judged by the detector armed.
 StairTick ReadStairFrames(StairDetector& detector, FrameReader& reader, const trials::ArmPoint& armPoint = {},
                           StairSilence* silence = nullptr);
 

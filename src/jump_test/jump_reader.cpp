@@ -40,7 +40,10 @@ ReadTick readMatEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoi
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
-      [&](const StreamGap& gap) { test.streamGap(gap); });
+      [&](const StreamGap& gap) {
+        trials::gapComing(events, test, armPoint);
+        test.streamGap(gap);
+      });
   if (!read.lost) trials::lineReadTo(events, test);
   return read;
 }

@@ -196,10 +196,10 @@ class JumpTest {
   // still counts as a movement.
   void holdMat(bool held) { matHeld_ = held; }
   bool matHeld() const { return matHeld_; }
-  // The mat's line heard up to `at` in its own time (trials::eventComing: an event's arrival, told
-  // before the event; trials::lineReadTo: where the reading stopped): the time without an event
-  // adds to the mat's quiet, and a rebound test's running time is the line's, from its first
-  // listed landing to `at`, however the window's ticks read the line.
+  // The mat's line heard up to `at` in its own time (trials::eventComing, gapComing: an event's or
+  // gap's arrival, told before it; trials::lineReadTo: where the reading stopped): the time without
+  // an event adds to the mat's quiet, and a rebound test's running time is the line's, from its
+  // first listed landing to `at`, however the window's ticks read the line.
   void lineHeard(trials::QuietTime::LineTime at);
   const trials::QuietTime& quiet() const { return quiet_; }
   // Whether the mat has been still for kMatStillSeconds: no event (and no events lost) for as

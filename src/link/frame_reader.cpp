@@ -34,6 +34,8 @@ void FrameReader::setRule(FrameRule rule, From from) {
 void FrameReader::clear() {
   begin_ = end_ = 0;
   frameEnd_ = kNoFrame;
+  openGapCame_.reset();
+  gapCame_.reset();
   tally_.forget();
   rests_.clear();
   restsFirst_ = 0;
@@ -176,12 +178,14 @@ bool FrameReader::dropBytes(size_t count) {
     // A loss counted there is handed over at the rest, before the strays after it.
     if (tally_.lineRested()) {
       begin_ += size_t(rest - readingAt());
+      noteGapBytes();
       return true;
     }
     at = rest;
   }
   tally_.strays(to - at);
   begin_ += count;
+  noteGapBytes();
   return false;
 }
 
@@ -224,14 +228,17 @@ std::optional<ReadItem> FrameReader::next() {
         begin_ += step.bytes;
         tally_.overrun(step.bytes > 0);
         overrunsAhead_.pop_front();
+        noteGapBytes();
         break;
       case Step::CutShort:
         tally_.cutShort(step.bytes);
         begin_ += step.bytes;
+        noteGapBytes();
         break;
       case Step::Doubtful:
         tally_.doubtful();
         begin_ += payloadSize_ + 1;
+        noteGapBytes();
         break;
       case Step::SkipToStart:
         tally_.remainsFollow();
@@ -400,6 +407,7 @@ uint64_t FrameReader::syncPatternAt(size_t at) const {
 }
 
 ReadItem FrameReader::handOverGap() {
+  gapCame_ = std::exchange(openGapCame_, std::nullopt);
   const StreamGap& gap = tally_.handOver();
   if (watcher_) watcher_(gap);
   return ReadItem{{}, &gap};

@@ -140,6 +140,11 @@ class FrameReader {
   // was made then). Nothing before a frame of this pull was handed over, or when the source told
   // no arrivals.
   std::optional<ArrivalClock::time_point> frameArrival() const;
+  // With stampFrames(): when the bytes of the gap handed over last had come off the line, to its last
+  // byte, also when an earlier pull took them: how far an event line was heard when the gap came,
+  // before the frame after it (asked as the gap is handed over). Nothing when none of its bytes were
+  // passed (a frame put in doubt alone), or the source told no arrivals.
+  std::optional<ArrivalClock::time_point> gapArrival() const { return gapCame_; }
   // The line's time now, on the clock of the arrivals (ByteSource::now()).
   ArrivalClock::time_point lineNow() const { return source_.now(); }
   // With stampFrames(): how far the line has been heard, in its own time: to the arrival of the
@@ -245,6 +250,10 @@ class FrameReader {
   // the gap then counts a frame lost, to be handed over at once).
   void markRest(uint64_t at);
   void noteArrivals(const ByteSource::Take& taken);
+  // With stampFrames(): the reading passed bytes of the open gap; the last of them came when.
+  void noteGapBytes() {
+    if (stamping_) openGapCame_ = arrivals_.arrivalOf(readingAt());
+  }
   bool passRests(uint64_t upTo);
   // Where the frame at `here` truly starts on a continuous stream (outOfStep): the bytes before it,
   // or kUndecided while a byte that decides has not come.
@@ -304,6 +313,10 @@ class FrameReader {
   // With stampFrames(): when the source was last asked. Last, as it is read only when a window asks,
   // so the members every frame's reading uses keep their places together.
   std::optional<ArrivalClock::time_point> heard_;
+  // With stampFrames(): when the last byte the reading passed of the open gap came, and of the gap
+  // handed over last (gapArrival()); written on the gap's road alone.
+  std::optional<ArrivalClock::time_point> openGapCame_;
+  std::optional<ArrivalClock::time_point> gapCame_;
 };
 
 }  // namespace kinovar

@@ -15,7 +15,10 @@ ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader, const trials::ArmPo
         if (armPoint) armPoint();
         test.onFrame(*word);
       },
-      [&](const StreamGap& gap) { test.streamGap(gap); });
+      [&](const StreamGap& gap) {
+        if (armPoint) armPoint();
+        test.streamGap(gap);
+      });
 }
 
 }  // namespace kinovar::load_test

@@ -13,9 +13,9 @@ namespace kinovar::load_test {
 // of the stream before the frame after it (LoadTest::streamGap). The reader follows the unit in use
 // (GLO:KVTYPE); a unit that went away is told once ("Kinovar is not connected"). The load test
 // window reads through it; the lower-position dialog borrows the window's reader for the words
-// alone. The window may arm the test before any frame (trials::ArmPoint), once the frames before
-// it showed the encoder still for its second, so a lift right after that is measured however many
-// frames one tick reads.
+// alone. The window may arm the test before any frame or gap (trials::ArmPoint), once the frames
+// before it showed the encoder still for its second, so a lift right after that is measured however
+// many frames one tick reads, and a gap right after it is judged by the test armed.
 ReadTick ReadLoadFrames(LoadTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::load_test

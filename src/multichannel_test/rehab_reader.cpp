@@ -23,7 +23,10 @@ ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader, const trials::Arm
             payload, serial, [&](const ComFrame& frame) { test.onFrame(rehabWords(frame)); },
             [&](const UnitFrameF& frame) { test.onFrame(rehabWords(frame)); });
       },
-      [&](const StreamGap& gap) { test.streamGap(gap); });
+      [&](const StreamGap& gap) {
+        if (armPoint) armPoint();
+        test.streamGap(gap);
+      });
   if (tick.lost) test.unitLost();
   return tick;
 }

@@ -14,7 +14,8 @@ RehabWords rehabWords(const UnitFrameF& frame);
 
 // ReadRehabFrames: one timer tick. The reader follows the unit in use (GLO:KVTYPE); a unit that
 // went away is told once ("Kinovar is not connected") and ends the trial in progress
-// (RehabTest::unitLost).
+// (RehabTest::unitLost). The window may arm the test before each frame or gap (trials::ArmPoint):
+// the encoder's second of standing still reached inside one reading arms it there.
 ReadTick ReadRehabFrames(RehabTest& test, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 
 }  // namespace kinovar::multichannel_test

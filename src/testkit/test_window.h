@@ -267,7 +267,7 @@ class LiveTestWindow : public KitWindow {
   // no measurement of anyone's. A window reads its line from its first tick on, whether or not it
   // can measure yet (a choice still missing), so the quiet is never judged on a line left unread.
   void armWhenQuiet();
-  // Where the family's reading lets an awaited arming be taken before the next frame or event
+  // Where the family's reading lets an awaited arming be taken before the next frame, event or gap
   // (trials::ArmPoint): the quiet reached there arms the family for what comes next, the same
   // road as at the tick's end (armAwaitedOnceQuiet()), and the status line follows at the tick's
   // end (disarmedChanged()). A family whose reading gives none is armed at the tick's end.

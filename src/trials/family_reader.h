@@ -15,18 +15,25 @@ namespace kinovar::trials {
 FrameReader& familyReader(FrameReader& reader, FrameFamily family, bool serialUnit);
 
 // Where a reading lets the window take an arming that waits for the line's quiet
-// (testkit::LiveTestWindow::armAwaitedOnceQuiet): before each frame or event, once the family's
-// quiet has counted everything before it, so that a movement right after the quiet is measured
-// however many frames one tick reads (a tick held by a question reads them all at once). Empty: the
-// arming waits for the tick's end.
+// (testkit::LiveTestWindow::armAwaitedOnceQuiet): before each frame, event or gap, once the
+// family's quiet has counted everything before it, so that a movement right after the quiet is
+// measured however many frames one tick reads (a tick held by a question reads them all at once),
+// and a gap right after it is judged by the family armed, as when a tick ended at the quiet: what
+// the gap may have held (a movement begun in it) is dropped with a word, not taken as the start of
+// a measurement or passed over without one. Empty: the arming waits for the tick's end.
 using ArmPoint = std::function<void()>;
 
 // An event family's line in its own time (the family's lineHeard(), which tells its QuietTime): an
-// event's arrival is told before the event, and the arm point runs between them; at the end of the
-// read, how far the line was heard.
+// event's or a gap's arrival is told before it, and the arm point runs between them; at the end of
+// the read, how far the line was heard.
 template <class Family>
 void eventComing(FrameReader& reader, Family& family, const ArmPoint& armPoint) {
   if (const auto at = reader.frameArrival()) family.lineHeard(*at);
+  if (armPoint) armPoint();
+}
+template <class Family>
+void gapComing(FrameReader& reader, Family& family, const ArmPoint& armPoint) {
+  if (const auto at = reader.gapArrival()) family.lineHeard(*at);
   if (armPoint) armPoint();
 }
 template <class Family>

@@ -69,6 +69,50 @@ TEST(FrameReader, EachFrameTellsWhenItsBytesCame) {
   }
 }
 
+// On an event line a gap tells when its bytes came, to its last byte, also when an earlier tick
+// took them and a later one hands the gap over (a frame cut short handed over with the event after
+// it, a burst of strays at the rest that ends it): a family's quiet counts to there before it is
+// armed and judges the gap, however the ticks read the line.
+TEST(FrameReader, AGapOnAnEventLineTellsWhenItsBytesCame) {
+  const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::minutes(1);
+  const auto at = [t0](int seconds) { return t0 + std::chrono::seconds(seconds); };
+  const Bytes cut = head(eventFrame(FrameFormat::F, 100), 10);
+  const Bytes strays(8, 0x55);  // more than noise: a frame lost
+  struct Case {
+    const char* name;
+    Bytes lost;
+    bool tickByTick;  // ticks after each run of bytes until it is read, else ticks after them all
+  } cases[] = {{"an event cut short, read in one tick", cut, false},
+               {"an event cut short, read tick by tick", cut, true},
+               {"a burst of strays, read tick by tick", strays, true}};
+  for (const Case& c : cases) {
+    QueuedBytes source;
+    FrameReader reader({FrameFormat::F, 31, 1, StreamKind::Events}, source);
+    reader.stampFrames();
+    std::vector<ArrivalClock::time_point> gaps;
+    const auto tick = [&] {
+      reader.tick([](auto) {}, [&](const StreamGap&) {
+        const std::optional<ArrivalClock::time_point> arrived = reader.gapArrival();
+        ASSERT_TRUE(arrived) << c.name;
+        gaps.push_back(*arrived);
+      });
+    };
+    const auto ticks = [&](bool read) {
+      for (int i = 0; read && i < 3; ++i) tick();
+    };
+    source.add(eventFrame(FrameFormat::F, 1), at(1));
+    source.add(eventFrame(FrameFormat::F, 2), at(1));
+    ticks(c.tickByTick);
+    source.add(c.lost, at(2));
+    ticks(c.tickByTick);
+    source.add(eventFrame(FrameFormat::F, 3), at(5));
+    source.add(eventFrame(FrameFormat::F, 4), at(6));
+    ticks(true);
+    ticks(true);
+    EXPECT_EQ(gaps, std::vector{at(2)}) << c.name;
+  }
+}
+
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
   const Bytes three = join({frame(30, 1), frame(30, 2), frame(30, 3)});
   struct Case {

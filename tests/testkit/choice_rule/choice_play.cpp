@@ -251,6 +251,13 @@ void ChoicePlay::tick() {
   tickAtOnce();
 }
 
+void ChoicePlay::tickAt(double seconds) {
+  EXPECT_GE(seconds + 1e-9, now_) << "a tick before the line's time";
+  now_ = std::max(now_, seconds);
+  line_.sendUntil(now_);
+  tickAtOnce();
+}
+
 void ChoicePlay::tickAtOnce() {
   ++ticks_;
   if (row_->everyTick) row_->everyTick(*this);

@@ -62,6 +62,11 @@ class ChoicePlay : public testing::ProgramWindowHarness {
   // One tick with the script's clock where it stands: the window's timer fires as a question
   // closes, before the unit sent anything more.
   void tickAtOnce();
+  // One tick with the script's clock at `seconds` (not before where it stands): a tick that ends
+  // where the test says, off the window's interval.
+  void tickAt(double seconds);
+  // The unit's frames per second on a continuous line; 0 on an event line.
+  double lineFrameRate() const { return line_.frameRate(); }
   // The line starts at `seconds` of the script: what the unit sent before never reaches the window.
   void skipTo(double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.

@@ -2,12 +2,17 @@
 // choice table (choice_rows_*.cpp) at the unit's own pace: the next person's measurement right after
 // a question held the ticks for a minute on a quiet line is measured; a quiet reached in the middle
 // of what one tick reads arms the family there, so the movement after it in the same read is
-// measured. The flywheel's stream may start while the wheel turns: that turning is no repetition.
+// measured; a gap right after the quiet is judged by the family armed there, also when one tick reads
+// the quiet, the gap and what follows. The flywheel's stream may start while the wheel turns: that
+// turning is no repetition.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -43,18 +48,29 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     while (now() + 1e-9 < heldFrom) tick();
     holdTo(chooseAt);
     while (now() + 1e-9 < chooseAt) tick();
-    // Ann's rows go with the change (the tapping test asks first): Bo is the one measured next. A
-    // family that the change dropped until the operator's word (the pads' New test) has it at once.
-    dropAnswer = Answer::Yes;
-    EXPECT_TRUE(choosePerson(bo) && personShown() == bo) << "at " << now() << " s";
-    if (live().disarmedUntil() && !live().armingAwaited() && row.reset) row.reset(*this);
-    awaitedAtChoice = live().armingAwaited();
+    awaitedAtChoice = chooseBo(row);
     holdTo(holdAfter);
     playTo(until);
     rows = window ? comparable(shownRows(*window), row) : Rows{};
     return GetParam().listed(*this);
   }
+  // Bo chosen: Ann's rows go with the change (the tapping test asks first), and Bo is the one
+  // measured next. A family whose lists stay closed until its set is saved (the flywheel) is saved
+  // first, as the operator does; a family that the change dropped until the operator's word (the
+  // pads' New test) has it at once. Whether the arming then waits for the line's quiet.
+  bool chooseBo(const ChoiceRow& row) {
+    dropAnswer = Answer::Yes;
+    if (!choosePerson(bo) && row.save) {
+      saveListed();
+      choosePerson(bo);
+    }
+    EXPECT_EQ(personShown(), bo) << "at " << now() << " s";
+    if (live().disarmedUntil() && !live().armingAwaited() && row.reset) row.reset(*this);
+    return live().armingAwaited();
+  }
+
   std::optional<ChoiceRow> played_;
+  std::string playedScript_;
   Rows rows;  // what the last play listed, as a person reads it
   bool awaitedAtChoice = false;  // the last play's arming waited for the quiet once Bo was chosen
 
@@ -73,6 +89,168 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
       out << line << '\n';
     }
     return path;
+  }
+
+  // Where the quiet that Bo's arming waits for is reached on the road's own script: the first tick
+  // at whose end the family is armed, Bo chosen once Ann is done, each tick from there on one frame
+  // later on a continuous line (so the tick reads the frame that completes the quiet) and a
+  // hundredth of a second later on an event line; on a continuous line also the first frame that
+  // tick left unread (its rule leaves the last frame or two for the next tick). Nothing when the
+  // quiet is never reached.
+  struct ArmedAt {
+    double tick = 0;
+    int64_t firstUnread = 0;
+  };
+  std::optional<ArmedAt> firstArmedTick() {
+    played_ = GetParam();
+    played_->script = road.script;
+    const ChoiceRow& row = *played_;
+    openRow(row);
+    if (row.start) row.start(*this);
+    while (now() + 1e-9 < road.annDone) tick();
+    EXPECT_TRUE(chooseBo(row)) << "the line was quiet for the family's time when Bo was chosen at " << now() << " s";
+    const double rate = lineFrameRate();
+    const auto at = [&](int64_t k) { return rate > 0 ? double(k) / rate : double(k) / 100.0; };
+    for (auto k = int64_t(std::ceil(now() * (rate > 0 ? rate : 100.0) - 1e-6)); at(k) <= road.duration; ++k) {
+      tickAt(at(k));
+      if (live().armingAwaited()) continue;
+      const FrameReader& reader = live().reader();
+      const auto unread = int64_t(reader.pendingBytes() / (payloadSize(reader.rule().format) + 1));
+      return ArmedAt{now(), k + 1 - unread};
+    }
+    return std::nullopt;
+  }
+
+  // The road's script with Bo's part (everything from a tenth of a second before his first movement
+  // on) moved so that his first movement begins at `onset`, the line standing as it stood in
+  // between, and `faults` (script lines) added; on an event line with `cutFirst` the event of his
+  // first movement is cut short. His first movement is the first event of a person from there on
+  // (a velocity meter's samples are none), or where a signal first changes from there on. Where the
+  // script was written, and when the second event after his first comes (the gap a cut event leaves
+  // is handed over with the frame after it, which the next one vouches for); the onset on a
+  // continuous line.
+  struct Moved {
+    std::string path;
+    double vouched = 0;
+  };
+  Moved boMovedTo(double onset, const std::vector<std::string>& faults, bool cutFirst) {
+    std::ifstream in(scriptPath(road.script));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const double split = road.boBegins - 0.1;
+    const auto pointOf = [](const std::string& point) {
+      const size_t colon = point.find(':');
+      return std::pair{std::stod(point.substr(0, colon)), point.substr(colon)};
+    };
+    double first = HUGE_VAL;
+    std::vector<double> events;
+    for (const std::string& line : lines) {
+      std::istringstream words(line);
+      std::string keyword, name;
+      double t = 0;
+      words >> keyword;
+      if (keyword == "event" && words >> t >> name) events.push_back(t);
+      if (keyword == "event" && t >= split && name != "velocity") first = std::min(first, t);
+      if (keyword != "signal") continue;
+      words >> name;
+      std::vector<std::pair<double, std::string>> points;
+      for (std::string point; words >> point;) points.push_back(pointOf(point));
+      for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (points[i].first >= split && points[i + 1].second != points[i].second) {
+          first = std::min(first, points[i].first);
+          break;
+        }
+      }
+    }
+    EXPECT_LT(onset, first - 0.1) << "on this road the quiet is reached only after Bo's first movement";
+    const double shift = onset - first;
+    const double still = split + shift;  // from here to Bo's part moved the line stands as it stood
+    const auto time = [](double t) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.6f", t);
+      return std::string(text);
+    };
+    Moved moved{dir_.filePath(QStringLiteral("gap.txt")).toStdString(), onset};
+    std::set<double> after;
+    for (const double t : events)
+      if (t > first) after.insert(t + shift);
+    if (!after.empty()) moved.vouched = after.size() > 1 ? *std::next(after.begin()) : *after.begin();
+    std::ostringstream out;
+    bool cut = !cutFirst;
+    for (const std::string& line : lines) {
+      std::istringstream words(line);
+      std::string keyword;
+      words >> keyword;
+      double t = 0;
+      if (keyword == "event" && words >> t) {
+        std::string rest;
+        std::getline(words, rest);
+        if (t < still) out << line << '\n';
+        if (t < split) continue;
+        out << "event " << time(t + shift) << rest << '\n';
+        if (!cut && t == first) out << "fault " << time(t + shift) << " cut\n";  // every event of that time
+        cut = cut || t == first;
+      } else if (keyword == "signal") {
+        std::string channel;
+        words >> channel;
+        out << "signal " << channel;
+        for (std::string point; words >> point;) {
+          const auto [at, value] = pointOf(point);
+          if (at < still) out << ' ' << point;
+          else if (at >= split) out << ' ' << time(at + shift) << value;
+        }
+        out << '\n';
+      } else {
+        out << line << '\n';
+      }
+    }
+    for (const std::string& fault : faults) out << fault << '\n';
+    std::ofstream(moved.path) << out.str();
+    return moved;
+  }
+
+  // What a play on a script with a gap right after the quiet shows: the line a moment after the gap,
+  // and at the end the rows listed and the line.
+  struct GapRead {
+    QString afterTheGap;
+    Rows rows;
+    size_t listed = 0;
+    QString atTheEnd;
+    bool lineLost = false;  // the line's fault reached the window
+  };
+  // The row on `script`, Bo chosen once Ann is done; the line read tick by tick with a tick ending at
+  // `armedTick`, or held from the choice to a second after it (and after the second event that
+  // follows Bo's first) and read there in one tick; then tick by tick to the end.
+  GapRead playGap(const Moved& script, double armedTick, bool oneRead) {
+    played_ = GetParam();
+    playedScript_ = script.path;
+    played_->script = playedScript_.c_str();
+    const ChoiceRow& row = *played_;
+    openRow(row);
+    if (row.start) row.start(*this);
+    while (now() + 1e-9 < road.annDone) tick();
+    EXPECT_TRUE(chooseBo(row));
+    const double interval = live().spec().tickHundredths / 100.0;
+    const double after = std::max(armedTick + 1.0, script.vouched + 0.1);
+    const double readAt = now() + interval * std::ceil((after - now()) / interval);
+    if (oneRead) {
+      holdTo(readAt);
+    } else {
+      while (now() + interval < armedTick - 1e-9) tick();
+      tickAt(armedTick);
+      EXPECT_FALSE(live().armingAwaited()) << "the tick at " << armedTick << " s armed nothing";
+      while (now() + interval < readAt - 1e-9) tick();
+    }
+    tickAt(readAt);
+    GapRead read;
+    read.afterTheGap = status();
+    playTo(road.duration);
+    read.rows = comparable(shownRows(*window), row);
+    read.listed = row.listed(*this);
+    read.atTheEnd = status();
+    const FrameReader& reader = live().reader();
+    read.lineLost = reader.droppedBytes() + reader.damagedFrames() + reader.doubtfulFrames() > 0;
+    return read;
   }
 
   TwoPersons road;
@@ -111,6 +289,55 @@ TEST_P(QuietLine, AQuietReachedInTheMiddleOfOneReadArmsTheFamilyThere) {
   const size_t oneRead = play(road.script, road.annDone, road.annDone, after, road.duration);
   EXPECT_EQ(oneRead, ticking) << status().toStdString();
   EXPECT_TRUE(sameRows("read in one tick", rows, tickByTick, "when every tick ran"));
+}
+
+// Bo's first movement begins inside a gap the line makes right after the frame that completed the
+// quiet his arming waited for (on an event line, after the moment it was completed: his first
+// event cut short). Read tick by tick with a tick ending at that frame, the family is armed before
+// the gap and judges it (a drop said, a start in doubt, or a gap that passes as time); read in one
+// tick from Bo's choice on, the family's reading arms it at the same place, before the gap, so the
+// rows listed and the line's word are the same.
+TEST_P(QuietLine, AGapRightAfterTheQuietIsJudgedAsWhenATickEndedThere) {
+  if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
+  const std::optional<ArmedAt> armed = firstArmedTick();
+  ASSERT_TRUE(armed) << "Bo's arming is never taken on this road";
+  const double rate = lineFrameRate();
+  struct Shape {
+    const char* name;
+    std::vector<std::string> faults;
+  };
+  std::vector<Shape> shapes;
+  double onset = armed->tick + 0.005;
+  if (rate > 0) {
+    // The first frame the tick at the quiet left unread is the first the gap takes; Bo's first
+    // movement shows in it, and his movement goes on through the gap.
+    constexpr int64_t kGapFrames = 10;
+    const int64_t first = armed->firstUnread;
+    onset = (double(first) - 0.3) / rate;
+    const auto frame = [&](int64_t k) { return "fault " + std::to_string(double(k) / rate); };
+    Shape garbled{"frames garbled in place (a count the bytes make exact)", {}};
+    for (int64_t k = first + 1; k < first + kGapFrames; ++k) garbled.faults.push_back(frame(k) + " badstart");
+    shapes.push_back(garbled);
+    shapes.push_back({"noise after a frame (a count the bytes cannot tell)", {frame(first) + " noise 3"}});
+  } else {
+    shapes.push_back({"Bo's first event cut short", {}});
+  }
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const Moved script = boMovedTo(onset, shape.faults, rate == 0);
+    const GapRead tickByTick = playGap(script, armed->tick, false);
+    EXPECT_TRUE(tickByTick.lineLost) << "the line's fault never reached the window";
+    const GapRead oneRead = playGap(script, armed->tick, true);
+    EXPECT_EQ(oneRead.afterTheGap, tickByTick.afterTheGap) << "the line after the gap";
+    EXPECT_TRUE(sameRows("read in one tick", oneRead.rows, tickByTick.rows, "read tick by tick"));
+    EXPECT_EQ(oneRead.listed, tickByTick.listed);
+    EXPECT_EQ(oneRead.atTheEnd, tickByTick.atTheEnd) << "the line at the end";
+  }
+  // The meter's samples come every hundredth of a second, each an arm point: the run is armed at the
+  // sample before the gap, and an arming due at the gap itself would fall within one sample's time,
+  // finer than the ticks and arrivals of this play.
+  if (GetParam().name == "SprintWithTheMeterSerial")
+    GTEST_SKIP() << "the meter's samples arm the run before the gap: this play cannot tell the gap's arm point";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, QuietLine, ::testing::ValuesIn(everyRow()),

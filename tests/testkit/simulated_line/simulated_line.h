@@ -51,6 +51,8 @@ class SimulatedLine {
   void restBefore(double at, double seconds);
   // The unit goes away: what it sent is read, and then the port tells it is gone.
   void goAway();
+  // The unit's frames per second on a continuous line; 0 for an event line or before it started.
+  double frameRate() const { return line_ && !line_->events() ? line_->frameRate() : 0.0; }
   // One pass: whether all of it has reached the port.
   bool passSent() const { return line_ && line_->passSent(); }
   // The bytes that reached the port and wait there, unread by the window.
