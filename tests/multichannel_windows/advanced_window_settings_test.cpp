@@ -199,10 +199,13 @@ TEST_F(AdvancedWindowSettings, ARefusedStartSaysWhyAndTheGroupStoredIsTheOneChos
   EXPECT_EQ(w.test().headerTexts.group, kinovar::kAllPersonsGroup);  // what the next test stores
 }
 
-// Closing while recording asks first; No keeps the window and the recording.
+// Closing while recording asks first; No keeps the window and the recording. The unit stays held,
+// so the recording is still under way when the close asks (a fast unit let go may have sent its
+// five seconds before a busy machine closed, and the recording then ends at the close instead).
 TEST_F(AdvancedWindowSettings, ClosingWhileRecordingAsksFirst) {
+  holdUnits = true;
   AdvancedTestWindow& w = openOn(2);
-  choose(w);
+  makeChoices(w);
   useEmgOne();
   w.pressStartStop();
   ASSERT_TRUE(w.test().measuring());
