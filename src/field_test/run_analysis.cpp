@@ -154,10 +154,7 @@ ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, u
         }
         run.onEvent(event, clock);
       },
-      [&](const StreamGap& gap) {
-        trials::gapComing(events, run, armPoint);
-        run.streamGap(gap);
-      });
+      [&](const StreamGap& gap) { trials::takeGap(events, run, gap, armPoint); });
   if (!read.lost) trials::lineReadTo(events, run);
   return read;
 }

@@ -86,7 +86,7 @@ class RunAnalysis {
   bool onEvent(const SprintEvent& event, EventClock clock);
   // How long the mat and the photocells have gone without an event; the window ends each tick.
   const trials::QuietTime& quiet() const { return quiet_; }
-  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing, gapComing
+  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing, takeGap
   // Events were lost before the next one (a gap that lost none changes nothing). Any of them may
   // have been a photocell's passage, so a run not yet ended is dropped (its rows too: none may be
   // timed across the gap) and the window stays unarmed until the operator's reset: the passages
@@ -143,7 +143,7 @@ Spread spreadOf(const std::vector<double>& values);
 
 // One timer tick: at most one frame, as the jump test reads the mat, on either unit. Events of no
 // kind the run knows are counted in `ignored`; a unit that went away is told once.
-// The run's quiet is counted in the line's own time (trials::eventComing, gapComing, lineReadTo),
+// The run's quiet is counted in the line's own time (trials::eventComing, takeGap, lineReadTo),
 // and the window may arm the run before each event or gap (trials::ArmPoint).
 ReadTick ReadRunEvent(RunAnalysis& run, FrameReader& reader, EventClock clock, uint64_t& ignored,
                       const trials::ArmPoint& armPoint = {});

@@ -50,8 +50,7 @@ ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader, const trials::Arm
   ReadTick tick = trials::familyReader(reader, sprintFamily(run), serial).pull();
   while (const std::optional<ReadItem> item = reader.next()) {
     if (item->isGap()) {
-      trials::gapComing(reader, run, armPoint);
-      run.streamGap(*item->gap);
+      trials::takeGap(reader, run, *item->gap, armPoint);
       continue;
     }
     ++tick.frames;

@@ -28,7 +28,7 @@ SprintEvent sprintEventOf(std::span<const uint8_t> payload, EventClock unit);
 // One timer tick: "Sprinting.." when due, then the frames the rule allows into the run; the
 // serial loop stops at the event that ended the run (the rest waits in the reader). A unit that
 // went away is told once ("Kinovar is not connected").
-// The run's quiet is counted in the line's own time (trials::eventComing, gapComing, lineReadTo),
+// The run's quiet is counted in the line's own time (trials::eventComing, takeGap, lineReadTo),
 // and the window may arm the run before each event or gap (trials::ArmPoint).
 ReadTick ReadSprintEvents(SprintRun& run, FrameReader& reader, const trials::ArmPoint& armPoint = {});
 

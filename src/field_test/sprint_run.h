@@ -95,7 +95,7 @@ class SprintRun {
   // How long the mat and the photocells have gone without an event (a contact, a take-off, a
   // passage; the meter's samples are no movement of the runner's); the window ends each tick.
   const trials::QuietTime& quiet() const { return quiet_; }
-  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing, gapComing
+  void lineHeard(trials::QuietTime::LineTime at) { quiet_.heardUntil(at); }  // trials::eventComing, takeGap
 
   // Whether a run is under way (started, not ended) or, in start mode 2, its start waits (the
   // runner stands on the mat).

@@ -40,10 +40,7 @@ ReadTick readMatEvents(JumpTest& test, FrameReader& reader, const trials::ArmPoi
         const MatEventFrame frame = matEventOf(payload, unit);
         test.onMatEvent(frame.event, frame.stamp);
       },
-      [&](const StreamGap& gap) {
-        trials::gapComing(events, test, armPoint);
-        test.streamGap(gap);
-      });
+      [&](const StreamGap& gap) { trials::takeGap(events, test, gap, armPoint); });
   if (!read.lost) trials::lineReadTo(events, test);
   return read;
 }

@@ -23,7 +23,7 @@ MatEventFrame matEventOf(std::span<const uint8_t> payload, EventClock unit);
 
 // One timer tick of the jump test: at most one event from the link to the test. The mat's quiet
 // and a rebound test's running time are counted in the line's own time (trials::eventComing,
-// gapComing, lineReadTo): up to each event's or gap's arrival, then up to where the reading stopped,
+// takeGap, lineReadTo): up to each event's or gap's arrival, then up to where the reading stopped,
 // so the events left for later ticks count none of it. The window may arm the mat before each
 // event or gap (trials::ArmPoint). The reader follows the unit in use (GLO:KVTYPE); a unit that went away is
 // told once ("Kinovar is not connected").

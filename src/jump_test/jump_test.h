@@ -196,7 +196,7 @@ class JumpTest {
   // still counts as a movement.
   void holdMat(bool held) { matHeld_ = held; }
   bool matHeld() const { return matHeld_; }
-  // The mat's line heard up to `at` in its own time (trials::eventComing, gapComing: an event's or
+  // The mat's line heard up to `at` in its own time (trials::eventComing, takeGap: an event's or
   // gap's arrival, told before it; trials::lineReadTo: where the reading stopped): the time without
   // an event adds to the mat's quiet, and a rebound test's running time is the line's, from its
   // first listed landing to `at`, however the window's ticks read the line.

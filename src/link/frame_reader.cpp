@@ -397,6 +397,10 @@ std::optional<ArrivalClock::time_point> FrameReader::frameArrival() const {
 
 std::optional<ArrivalClock::time_point> FrameReader::heardUntil() const {
   if (!stamping_) return std::nullopt;
+  // Strays whose burst no rest has ended yet may be a frame lost, handed over as a gap at the rest
+  // the next read finds: the line is heard to them, as a read that found the rest hears it before
+  // that gap (gapArrival()), not past them.
+  if (rule_.stream == StreamKind::Events && tally_.burstOpen() && openGapCame_) return openGapCame_;
   if (pendingBytes() > 0) return arrivals_.arrivalOf(readingAt() + 1);
   return heard_;
 }

@@ -147,7 +147,8 @@ class FrameReader {
   std::optional<ArrivalClock::time_point> gapArrival() const { return gapCame_; }
   // The line's time now, on the clock of the arrivals (ByteSource::now()).
   ArrivalClock::time_point lineNow() const { return source_.now(); }
-  // With stampFrames(): how far the line has been heard, in its own time: to the arrival of the
+  // With stampFrames(): how far the line has been heard, in its own time: on an event line to the
+  // last stray of a burst no rest has ended yet (it may be a frame lost); else to the arrival of the
   // first byte taken and not read yet, or, every byte read, to when the source was last asked (the
   // line brought nothing more by then). A reading held up (a question open) thus counts the time
   // the line stood quiet meanwhile, and a rule that reads one frame a tick stops where it stopped.

@@ -66,6 +66,8 @@ class GapTally {
   // burst of more counts at least one frame lost.
   static constexpr uint64_t kMostNoiseBytes = 5;
   bool open() const { return open_; }
+  // Strays were found since the last rest of the line: whether they lost a frame is not known yet.
+  bool burstOpen() const { return openStrays_ > 0; }
   bool inDoubt() const { return gap_.previousInDoubt; }
 
   // Bytes where a frame should have started: noise, counted to the nearest frame, or after

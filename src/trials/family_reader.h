@@ -31,10 +31,17 @@ void eventComing(FrameReader& reader, Family& family, const ArmPoint& armPoint) 
   if (const auto at = reader.frameArrival()) family.lineHeard(*at);
   if (armPoint) armPoint();
 }
+// A gap on an event family's line, handed to the family (its streamGap()) between its arrival told
+// before it, with the arm point, and told again after it: a gap that lost frames began the quiet
+// again (QuietTime::lost), which counts from the gap's last byte on, not from wherever the line is
+// heard next, seconds later when a question held the ticks.
 template <class Family>
-void gapComing(FrameReader& reader, Family& family, const ArmPoint& armPoint) {
-  if (const auto at = reader.gapArrival()) family.lineHeard(*at);
+void takeGap(FrameReader& reader, Family& family, const StreamGap& gap, const ArmPoint& armPoint) {
+  const auto at = reader.gapArrival();
+  if (at) family.lineHeard(*at);
   if (armPoint) armPoint();
+  family.streamGap(gap);
+  if (at) family.lineHeard(*at);
 }
 template <class Family>
 void lineReadTo(FrameReader& reader, Family& family) {

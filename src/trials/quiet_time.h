@@ -42,7 +42,8 @@ class QuietTime {
     losing_ = false;
   }
   // Frames were lost on the line: they may have held a movement, so the quiet begins again, on an
-  // event line from where the line is heard next (when the lost frames came is not known).
+  // event line from where the line is heard next (the event readings tell it the gap's last byte
+  // right after: trials::takeGap).
   void lost() {
     moved();
     losing_ = true;

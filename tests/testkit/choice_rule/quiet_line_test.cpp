@@ -3,8 +3,9 @@
 // a question held the ticks for a minute on a quiet line is measured; a quiet reached in the middle
 // of what one tick reads arms the family there, so the movement after it in the same read is
 // measured; a gap right after the quiet is judged by the family armed there, also when one tick reads
-// the quiet, the gap and what follows. The flywheel's stream may start while the wheel turns: that
-// turning is no repetition.
+// the quiet, the gap and what follows; on an event line a frame lost while the family waits begins its
+// quiet again at the lost bytes, however the ticks read them. The flywheel's stream may start while
+// the wheel turns: that turning is no repetition.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,20 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     return read;
   }
 
+  // The last event of a person on the road's script before `seconds` (a velocity meter's samples are none).
+  double lastEventBefore(double seconds) {
+    std::ifstream in(scriptPath(road.script));
+    double last = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string keyword, name;
+      double t = 0;
+      if (words >> keyword && keyword == "event" && words >> t >> name && name != "velocity" && t < seconds)
+        last = std::max(last, t);
+    }
+    return last;
+  }
+
   TwoPersons road;
   QTemporaryDir dir_;
 };
@@ -339,6 +354,121 @@ TEST_P(QuietLine, AGapRightAfterTheQuietIsJudgedAsWhenATickEndedThere) {
   if (GetParam().name == "SprintWithTheMeterSerial")
     GTEST_SKIP() << "the meter's samples arm the run before the gap: this play cannot tell the gap's arm point";
 }
+
+
+// What the window shows of a play on a line with a lost frame: the line a tick after the read that
+// took it, and at the end the rows listed and the line.
+struct LostFrameRead {
+  QString afterTheRead;
+  Rows rows;
+  size_t listed = 0;
+  QString atTheEnd;
+};
+
+// A frame's tail, its head lost with its sync byte: strays that count a frame lost at the rest after them.
+const std::vector<uint8_t> kFrameTail(8, 0x55);
+
+// On an event line, the tail of a frame lost comes in the last tick before the quiet Bo's arming
+// waits for is reached. The frame may have been a movement, so the line was not quiet for the
+// family's time: read tick by tick with a tick ending right after the strays (before the rest that
+// tells they lost a frame), the family waits on as when one read takes the strays and the rest
+// after them. Counted to the tick's end past the strays, it was armed there, and the gap then
+// dropped what it judged (the mat's single jump left Bo's jump listed, where one read listed none).
+TEST_P(QuietLine, AFrameLostRightBeforeTheQuietIsJudgedAsWhenOneReadTookIt) {
+  if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
+  if (!road.events) GTEST_SKIP() << "a continuous line counts its quiet in frames, whenever a tick ends";
+  if (GetParam().name == "SprintWithTheMeterSerial")
+    GTEST_SKIP() << "the meter's samples keep the line from resting: strays there are read as on a continuous line";
+  const std::optional<ArmedAt> armed = firstArmedTick();
+  ASSERT_TRUE(armed) << "Bo's arming is never taken on this road";
+  const double quietTick = armed->tick;  // the quiet is reached in the hundredth before it
+  const double strays = quietTick - 0.015;
+  const auto play = [&](bool oneRead) {
+    played_ = GetParam();
+    played_->script = road.script;
+    const ChoiceRow& row = *played_;
+    openRow(row);
+    noiseAt(strays, kFrameTail);
+    if (row.start) row.start(*this);
+    while (now() + 1e-9 < road.annDone) tick();
+    EXPECT_TRUE(chooseBo(row));
+    const double interval = live().spec().tickHundredths / 100.0;
+    const double readAt = now() + interval * std::ceil((road.boBegins + 0.6 - now()) / interval);
+    if (oneRead) {
+      holdTo(readAt);
+    } else {
+      while (now() + interval < strays - 0.015) tick();
+      tickAt(strays - 0.015);
+      tickAt(quietTick);
+      while (now() + interval < readAt - 1e-9) tick();
+    }
+    tickAt(readAt);
+    tick();
+    LostFrameRead read;
+    read.afterTheRead = status();
+    playTo(road.duration);
+    read.rows = comparable(shownRows(*window), row);
+    read.listed = row.listed(*this);
+    read.atTheEnd = status();
+    return read;
+  };
+  const LostFrameRead tickByTick = play(false);
+  const LostFrameRead oneRead = play(true);
+  EXPECT_EQ(tickByTick.afterTheRead, oneRead.afterTheRead);
+  EXPECT_TRUE(sameRows("read tick by tick", tickByTick.rows, oneRead.rows, "read in one tick"));
+  EXPECT_EQ(tickByTick.listed, oneRead.listed);
+  EXPECT_EQ(tickByTick.atTheEnd, oneRead.atTheEnd);
+}
+
+// On an event line a frame is lost while Bo's arming waits, long enough before his first movement
+// that the quiet begun again there is reached before it: his measurement is listed, read tick by
+// tick or in one read from before the gap to after his movement began. The quiet began again at the
+// gap's bytes; counted from where the line was heard next, it began in one read at his first event,
+// and nothing of his was measured while the line said it waited for the quiet.
+TEST_P(QuietLine, TheQuietBeginsAgainAtALostFrameHoweverTheTicksRead) {
+  if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
+  if (!road.events) GTEST_SKIP() << "a continuous line counts its quiet in frames, whenever a tick ends";
+  const std::optional<ArmedAt> armed = firstArmedTick();
+  ASSERT_TRUE(armed) << "Bo's arming is never taken on this road";
+  // The family's quiet runs from Ann's last event to the first armed tick; the gap comes that long
+  // and a little more before Bo's first movement, and Bo is chosen just before it.
+  const double annLast = lastEventBefore(road.annDone);
+  const double gapAt = road.boBegins - (armed->tick - annLast) - 0.3;
+  const double chooseAt = gapAt - 0.1;
+  if (chooseAt < annLast + 0.05) GTEST_SKIP() << "on this road Bo moves before a quiet begun after Ann's last event ends";
+  const auto play = [&](bool oneRead) {
+    played_ = GetParam();
+    played_->script = road.script;
+    const ChoiceRow& row = *played_;
+    openRow(row);
+    noiseAt(gapAt, kFrameTail);
+    if (row.start) row.start(*this);
+    while (now() + 1e-9 < chooseAt) tick();
+    EXPECT_TRUE(chooseBo(row));
+    const double interval = live().spec().tickHundredths / 100.0;
+    const double readAt = now() + interval * std::ceil((road.boBegins + 0.6 - now()) / interval);
+    if (oneRead) holdTo(readAt);
+    else
+      while (now() + interval < readAt - 1e-9) tick();
+    tickAt(readAt);
+    tick();
+    LostFrameRead read;
+    read.afterTheRead = status();
+    playTo(road.duration);
+    read.rows = comparable(shownRows(*window), row);
+    read.listed = row.listed(*this);
+    read.atTheEnd = status();
+    return read;
+  };
+  const LostFrameRead tickByTick = play(false);
+  ASSERT_GT(tickByTick.listed, 0u) << "Bo is measured nowhere on this road";
+  const LostFrameRead oneRead = play(true);
+  EXPECT_EQ(oneRead.afterTheRead, tickByTick.afterTheRead);
+  EXPECT_TRUE(sameRows("read in one tick", oneRead.rows, tickByTick.rows, "read tick by tick"));
+  EXPECT_EQ(oneRead.listed, tickByTick.listed);
+  EXPECT_EQ(oneRead.atTheEnd, tickByTick.atTheEnd);
+}
+
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveFamily, QuietLine, ::testing::ValuesIn(everyRow()),
                          [](const auto& row) { return row.param.name; });
