@@ -397,12 +397,19 @@ std::optional<ArrivalClock::time_point> FrameReader::frameArrival() const {
 
 std::optional<ArrivalClock::time_point> FrameReader::heardUntil() const {
   if (!stamping_) return std::nullopt;
-  // Strays whose burst no rest has ended yet may be a frame lost, handed over as a gap at the rest
-  // the next read finds: the line is heard to them, as a read that found the rest hears it before
-  // that gap (gapArrival()), not past them.
-  if (rule_.stream == StreamKind::Events && tally_.burstOpen() && openGapCame_) return openGapCame_;
-  if (pendingBytes() > 0) return arrivals_.arrivalOf(readingAt() + 1);
+  // Strays not handed over yet may be a frame lost, handed over as a gap where the reading finds the
+  // rest after them (an event line) or the frame after them (a line that is never idle): the line is
+  // heard to them, as a read that went on hears it before that gap (gapArrival()), not past them.
+  const bool gapMayLose =
+      rule_.stream == StreamKind::Events ? tally_.burstOpen() : tally_.open() && line_ == LineState::Sending;
+  if (gapMayLose && openGapCame_) return openGapCame_;
+  if (pendingBytes() > 0) return unreadArrival();
   return heard_;
+}
+
+std::optional<ArrivalClock::time_point> FrameReader::unreadArrival() const {
+  if (!stamping_ || pendingBytes() == 0) return std::nullopt;
+  return arrivals_.arrivalOf(readingAt() + 1);
 }
 
 uint64_t FrameReader::syncPatternAt(size_t at) const {

@@ -147,12 +147,17 @@ class FrameReader {
   std::optional<ArrivalClock::time_point> gapArrival() const { return gapCame_; }
   // The line's time now, on the clock of the arrivals (ByteSource::now()).
   ArrivalClock::time_point lineNow() const { return source_.now(); }
-  // With stampFrames(): how far the line has been heard, in its own time: on an event line to the
-  // last stray of a burst no rest has ended yet (it may be a frame lost); else to the arrival of the
-  // first byte taken and not read yet, or, every byte read, to when the source was last asked (the
-  // line brought nothing more by then). A reading held up (a question open) thus counts the time
-  // the line stood quiet meanwhile, and a rule that reads one frame a tick stops where it stopped.
+  // With stampFrames(): how far the line has been heard, in its own time: to the last byte of a gap
+  // not handed over yet that may still lose a frame (on an event line a burst of strays no rest has
+  // ended yet; on a line that is never idle, any gap while the line sends, as the frame after it
+  // hands it over); else to the arrival of the first byte taken and not read yet, or, every byte
+  // read, to when the source was last asked (the line brought nothing more by then). A reading held
+  // up (a question open) thus counts the time the line stood quiet meanwhile, a rule that reads one
+  // frame a tick stops where it stopped, and a tick that ends inside a gap counts no quiet past it.
   std::optional<ArrivalClock::time_point> heardUntil() const;
+  // With stampFrames(): when the first byte taken and not read yet came off the line; nothing when
+  // every byte taken was read.
+  std::optional<ArrivalClock::time_point> unreadArrival() const;
 
   uint64_t framesRead() const { return frames_; }
   uint64_t droppedBytes() const { return tally_.droppedBytes(); }  // stray bytes where a frame should start

@@ -146,8 +146,8 @@ void LiveTestWindow::holdsEnded() { readWhatWaited(); }
 void LiveTestWindow::beforeAction() { readWhatWaited(); }
 
 // A family's reader may take less than the port holds in one read (the mat one event): it reads on
-// while a read brought frames and left bytes behind, until the line is heard to the action's
-// moment. Not past it: what a unit sends while the reading goes on came after the action, and a
+// while a read brought frames and left bytes behind, until the bytes left came after the
+// action's moment. Not past it: what a unit sends while the reading goes on came after the action, and a
 // reader whose line keeps no arrivals (one read takes what the port holds) reads once.
 ReadTick LiveTestWindow::readAllWaiting() {
   const ArrivalClock::time_point moment = reader_.lineNow();
@@ -158,8 +158,8 @@ ReadTick LiveTestWindow::readAllWaiting() {
     all.lost = all.lost || read.lost;
     all.overrun = all.overrun || read.overrun;
     if (read.frames == 0 || read.lost || reader_.pendingBytes() == 0) return all;
-    const std::optional<ArrivalClock::time_point> heard = reader_.heardUntil();
-    if (!heard || *heard >= moment) return all;
+    const std::optional<ArrivalClock::time_point> next = reader_.unreadArrival();
+    if (!next || *next >= moment) return all;
   }
 }
 

@@ -113,6 +113,44 @@ TEST(FrameReader, AGapOnAnEventLineTellsWhenItsBytesCame) {
   }
 }
 
+// A tick that ends right after strays the reading has not handed over as a gap yet (the rest or
+// the frame that tells whether they lost a frame is still to come) hears the line to them, not past
+// them: a family's quiet counts no time across a frame that may have been lost. A pull that brings
+// nothing then is a rest: on an event line it hands the gap over, on a line that is never idle it
+// is no frame to come; either way the line is heard as it is.
+TEST(FrameReader, ALineIsHeardToAGapNotHandedOverYet) {
+  const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::minutes(1);
+  const auto at = [t0](int tenths) { return t0 + std::chrono::milliseconds(100 * tenths); };
+  const Bytes strays(8, 0x55);
+  const FrameRule events{FrameFormat::F, 31, 1, StreamKind::Events};
+  const FrameRule continuous{FrameFormat::F};
+  struct Case {
+    const char* name;
+    FrameRule rule;
+    bool pullBringsNothing;  // a tick whose pull brought no byte follows the strays
+    int gaps;                // handed over
+    int heardAt;             // in tenths of a second: the strays came at 2, the source was asked at 9
+  } cases[] = {{"an event line", events, false, 0, 2},
+               {"an event line, then a pull that brought nothing", events, true, 1, 9},
+               {"a line never idle", continuous, false, 0, 2},
+               {"a line never idle, then a pull that brought nothing", continuous, true, 0, 9}};
+  for (const Case& c : cases) {
+    QueuedBytes source;
+    FrameReader reader(c.rule, source);
+    reader.stampFrames();
+    source.setNow(at(1));
+    source.add(eventFrame(FrameFormat::F, 1), at(1));
+    reader.tick([](auto) {});
+    source.setNow(at(9));
+    source.add(strays, at(2));
+    int gaps = 0;
+    reader.tick([](auto) {}, [&](const StreamGap&) { ++gaps; });
+    if (c.pullBringsNothing) reader.tick([](auto) {}, [&](const StreamGap&) { ++gaps; });
+    EXPECT_EQ(gaps, c.gaps) << c.name;
+    EXPECT_EQ(reader.heardUntil(), at(c.heardAt)) << c.name;
+  }
+}
+
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
   const Bytes three = join({frame(30, 1), frame(30, 2), frame(30, 3)});
   struct Case {

@@ -377,8 +377,6 @@ const std::vector<uint8_t> kFrameTail(8, 0x55);
 TEST_P(QuietLine, AFrameLostRightBeforeTheQuietIsJudgedAsWhenOneReadTookIt) {
   if (!road.script) GTEST_SKIP() << "each measurement waits on the operator's START";
   if (!road.events) GTEST_SKIP() << "a continuous line counts its quiet in frames, whenever a tick ends";
-  if (GetParam().name == "SprintWithTheMeterSerial")
-    GTEST_SKIP() << "the meter's samples keep the line from resting: strays there are read as on a continuous line";
   const std::optional<ArmedAt> armed = firstArmedTick();
   ASSERT_TRUE(armed) << "Bo's arming is never taken on this road";
   const double quietTick = armed->tick;  // the quiet is reached in the hundredth before it
