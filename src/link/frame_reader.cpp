@@ -396,14 +396,16 @@ std::optional<ArrivalClock::time_point> FrameReader::frameArrival() const {
 }
 
 std::optional<ArrivalClock::time_point> FrameReader::heardUntil() const {
-  if (!stamping_) return std::nullopt;
+  // Without stampFrames() nothing below is kept (no arrivals, no gap's bytes, no last asking), and
+  // nothing is told.
   // Strays not handed over yet may be a frame lost, handed over as a gap where the reading finds the
   // rest after them (an event line) or the frame after them (a line that is never idle): the line is
   // heard to them, as a read that went on hears it before that gap (gapArrival()), not past them.
-  const bool gapMayLose =
-      rule_.stream == StreamKind::Events ? tally_.burstOpen() : tally_.open() && line_ == LineState::Sending;
-  if (gapMayLose && openGapCame_) return openGapCame_;
-  if (pendingBytes() > 0) return unreadArrival();
+  // openGapCame_ is set only while a gap is open: a tick without one pays one test for it.
+  if (openGapCame_ &&
+      (rule_.stream == StreamKind::Events ? tally_.burstOpen() : tally_.open() && line_ == LineState::Sending))
+    return openGapCame_;
+  if (pendingBytes() > 0) return arrivals_.arrivalOf(readingAt() + 1);
   return heard_;
 }
 
