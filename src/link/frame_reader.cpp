@@ -122,6 +122,11 @@ ReadTick FrameReader::pull() {
     } else {
       tally_.lineRested();
     }
+  } else if (stamping_ && rule_.stream == StreamKind::Events && lastArrival_ && asked - *lastArrival_ > kLineRest) {
+    // The last bytes came well before the source was asked: the line has rested after them since,
+    // in its own time, as a read that came later and found nothing would say. A tick held up (a
+    // question open) thus ends their burst as the ticks that ran meanwhile would have.
+    markRest(streamTaken_);
   }
   return result;
 }

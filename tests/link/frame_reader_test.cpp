@@ -117,35 +117,43 @@ TEST(FrameReader, AGapOnAnEventLineTellsWhenItsBytesCame) {
 // the frame that tells whether they lost a frame is still to come) hears the line to them, not past
 // them: a family's quiet counts no time across a frame that may have been lost. A pull that brings
 // nothing then is a rest: on an event line it hands the gap over, on a line that is never idle it
-// is no frame to come; either way the line is heard as it is.
+// is no frame to come; either way the line is heard as it is. On an event line a read held up until
+// long after the strays came (a question open) finds the rest after them in the bytes' arrivals, as
+// the ticks that ran meanwhile would have.
 TEST(FrameReader, ALineIsHeardToAGapNotHandedOverYet) {
   const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::minutes(1);
-  const auto at = [t0](int tenths) { return t0 + std::chrono::milliseconds(100 * tenths); };
+  const auto at = [t0](int ms) { return t0 + std::chrono::milliseconds(ms); };
   const Bytes strays(8, 0x55);
   const FrameRule events{FrameFormat::F, 31, 1, StreamKind::Events};
   const FrameRule continuous{FrameFormat::F};
   struct Case {
     const char* name;
     FrameRule rule;
-    bool pullBringsNothing;  // a tick whose pull brought no byte follows the strays
+    int askedAt;             // ms: the strays came at 200, the source was asked then
+    bool pullBringsNothing;  // a tick whose pull brought no byte follows the strays, asked at 900
     int gaps;                // handed over
-    int heardAt;             // in tenths of a second: the strays came at 2, the source was asked at 9
-  } cases[] = {{"an event line", events, false, 0, 2},
-               {"an event line, then a pull that brought nothing", events, true, 1, 9},
-               {"a line never idle", continuous, false, 0, 2},
-               {"a line never idle, then a pull that brought nothing", continuous, true, 0, 9}};
+    int heardAt;             // ms
+  } cases[] = {{"an event line, asked right after", events, 210, false, 0, 200},
+               {"an event line, then a pull that brought nothing", events, 210, true, 1, 900},
+               {"an event line, a read held up long after", events, 900, false, 1, 900},
+               {"a line never idle, asked right after", continuous, 210, false, 0, 200},
+               {"a line never idle, a read held up long after", continuous, 900, false, 0, 200},
+               {"a line never idle, then a pull that brought nothing", continuous, 210, true, 0, 900}};
   for (const Case& c : cases) {
     QueuedBytes source;
     FrameReader reader(c.rule, source);
     reader.stampFrames();
-    source.setNow(at(1));
-    source.add(eventFrame(FrameFormat::F, 1), at(1));
+    source.setNow(at(100));
+    source.add(eventFrame(FrameFormat::F, 1), at(100));
     reader.tick([](auto) {});
-    source.setNow(at(9));
-    source.add(strays, at(2));
+    source.setNow(at(c.askedAt));
+    source.add(strays, at(200));
     int gaps = 0;
     reader.tick([](auto) {}, [&](const StreamGap&) { ++gaps; });
-    if (c.pullBringsNothing) reader.tick([](auto) {}, [&](const StreamGap&) { ++gaps; });
+    if (c.pullBringsNothing) {
+      source.setNow(at(900));
+      reader.tick([](auto) {}, [&](const StreamGap&) { ++gaps; });
+    }
     EXPECT_EQ(gaps, c.gaps) << c.name;
     EXPECT_EQ(reader.heardUntil(), at(c.heardAt)) << c.name;
   }
