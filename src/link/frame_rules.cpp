@@ -52,14 +52,23 @@ constexpr std::array kRules{
     FamilyFrameRules{FrameFamily::Tapping, g(2 * kGFrame), g(2 * kGFrame)},
 };
 
+// The rows stand in the order of FrameFamily, so a family's row is found by its number (every
+// reading asks for it on every tick).
+constexpr bool rowsInFamilyOrder() {
+  for (size_t i = 0; i < kRules.size(); ++i)
+    if (size_t(kRules[i].family) != i) return false;
+  return true;
+}
+static_assert(rowsInFamilyOrder(), "kRules must list the families in the order of FrameFamily");
+
 }  // namespace
 
 std::span<const FamilyFrameRules> familyFrameRules() { return kRules; }
 
 FrameRule frameRuleOf(FrameFamily family, bool serialUnit) {
-  for (const FamilyFrameRules& rules : kRules)
-    if (rules.family == family) return serialUnit ? rules.serial : rules.usb;
-  return {};
+  const size_t row = size_t(family);
+  if (row >= kRules.size()) return {};
+  return serialUnit ? kRules[row].serial : kRules[row].usb;
 }
 
 }  // namespace kinovar
