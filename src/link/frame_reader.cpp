@@ -77,6 +77,7 @@ ReadTick FrameReader::pull() {
   }
   ReadTick result;
   size_t arrived = 0;
+  bool sourceEmptied = false;  // else the pull stopped at its limit, and the source holds more
   while (pendingBytes() < kPullLimit) {
     makeRoom();
     const size_t room = std::min(capacity_ - end_, kPullLimit - pendingBytes());
@@ -107,7 +108,10 @@ ReadTick FrameReader::pull() {
       streamTaken_ += taken.bytes;
       arrived += taken.bytes;
     }
-    if (taken.bytes < room) break;
+    if (taken.bytes < room) {
+      sourceEmptied = true;
+      break;
+    }
   }
   // A unit that went away sends nothing more: what it sent last is judged on what came, and read to
   // its last whole frame.
@@ -122,10 +126,13 @@ ReadTick FrameReader::pull() {
     } else {
       tally_.lineRested();
     }
-  } else if (stamping_ && rule_.stream == StreamKind::Events && lastArrival_ && asked - *lastArrival_ > kLineRest) {
+  } else if (stamping_ && rule_.stream == StreamKind::Events && sourceEmptied && lastArrival_ &&
+             asked - *lastArrival_ > kLineRest) {
     // The last bytes came well before the source was asked: the line has rested after them since,
     // in its own time, as a read that came later and found nothing would say. A tick held up (a
-    // question open) thus ends their burst as the ticks that ran meanwhile would have.
+    // question open) thus ends their burst as the ticks that ran meanwhile would have. Not when the
+    // pull stopped at its limit: the bytes left in the source came before the ask, maybe with no
+    // rest before them.
     markRest(streamTaken_);
   }
   return result;

@@ -159,6 +159,35 @@ TEST(FrameReader, ALineIsHeardToAGapNotHandedOverYet) {
   }
 }
 
+// A pull takes at most a megabyte (a one-event rule behind a backlog leaves the rest queued): one that
+// stopped there has not heard the line rest after its last bytes, however long ago they came, since
+// the bytes still queued came before the ask too. Strays across that limit stay one burst: eight are
+// a frame lost, not two bursts of noise.
+TEST(FrameReader, APullStoppedAtItsLimitFindsNoRestAfterItsBytes) {
+  constexpr size_t kPullLimit = 1024 * 1024;
+  const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, true);  // drained every tick
+  ASSERT_EQ(rule.stream, StreamKind::Events);
+  const size_t frameBytes = payloadSize(rule.format) + 1;
+  Bytes backlog;
+  for (uint32_t n = 1; backlog.size() + frameBytes <= kPullLimit - 4; ++n) {
+    const Bytes event = eventFrame(rule.format, n);
+    backlog.insert(backlog.end(), event.begin(), event.end());
+  }
+  ASSERT_EQ(backlog.size(), kPullLimit - 4);  // the serial unit's frames fill it to there
+  const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::hours(1);
+  QueuedBytes source;
+  source.add(backlog, t0);
+  source.add(join({Bytes(8, 0x44), eventFrame(rule.format, 0)}), t0);  // four strays before the limit, four after
+  FrameReader reader(rule, source);
+  reader.stampFrames();
+  std::string gaps;
+  for (int tick = 0; tick < 2; ++tick) {
+    source.setNow(t0 + std::chrono::seconds(10 + tick));
+    reader.tick([](auto) {}, [&](const StreamGap& gap) { gaps += gapItem(gap); });
+  }
+  EXPECT_EQ(gaps, "1");
+}
+
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
   const Bytes three = join({frame(30, 1), frame(30, 2), frame(30, 3)});
   struct Case {
