@@ -268,6 +268,48 @@ class QuietLine : public ChoicePlay, public ::testing::WithParamInterface<Choice
     return last;
   }
 
+  // What the window shows of a play on an event line with a lost frame: the line a tick after the
+  // read that took it, and at the end the rows listed and the line.
+  struct LostFrameRead {
+    QString afterTheRead;
+    Rows rows;
+    size_t listed = 0;
+    QString atTheEnd;
+  };
+  // The road's row with the tail of a frame lost (its head gone with its sync byte: strays that count
+  // a frame lost at the rest after them) at `tailAt`, Bo chosen at `chooseAt`; the line read to just
+  // after his first movement in one read, or tick by tick with ticks ending at each of `ticksAt`
+  // besides; then tick by tick to the end.
+  LostFrameRead playFrameTail(double tailAt, double chooseAt, bool oneRead, const std::vector<double>& ticksAt = {}) {
+    played_ = GetParam();
+    played_->script = road.script;
+    const ChoiceRow& row = *played_;
+    openRow(row);
+    noiseAt(tailAt, std::vector<uint8_t>(8, 0x55));
+    if (row.start) row.start(*this);
+    while (now() + 1e-9 < chooseAt) tick();
+    EXPECT_TRUE(chooseBo(row));
+    const double interval = live().spec().tickHundredths / 100.0;
+    const double readAt = now() + interval * std::ceil((road.boBegins + 0.6 - now()) / interval);
+    if (oneRead) {
+      holdTo(readAt);
+    } else {
+      if (!ticksAt.empty())
+        while (now() + interval < ticksAt.front()) tick();
+      for (double at : ticksAt) tickAt(at);
+      while (now() + interval < readAt - 1e-9) tick();
+    }
+    tickAt(readAt);
+    tick();
+    LostFrameRead read;
+    read.afterTheRead = status();
+    playTo(road.duration);
+    read.rows = comparable(shownRows(*window), row);
+    read.listed = row.listed(*this);
+    read.atTheEnd = status();
+    return read;
+  }
+
   TwoPersons road;
   QTemporaryDir dir_;
 };
@@ -356,18 +398,6 @@ TEST_P(QuietLine, AGapRightAfterTheQuietIsJudgedAsWhenATickEndedThere) {
 }
 
 
-// What the window shows of a play on a line with a lost frame: the line a tick after the read that
-// took it, and at the end the rows listed and the line.
-struct LostFrameRead {
-  QString afterTheRead;
-  Rows rows;
-  size_t listed = 0;
-  QString atTheEnd;
-};
-
-// A frame's tail, its head lost with its sync byte: strays that count a frame lost at the rest after them.
-const std::vector<uint8_t> kFrameTail(8, 0x55);
-
 // On an event line, the tail of a frame lost comes in the last tick before the quiet Bo's arming
 // waits for is reached. The frame may have been a movement, so the line was not quiet for the
 // family's time: read tick by tick with a tick ending right after the strays (before the rest that
@@ -382,33 +412,7 @@ TEST_P(QuietLine, AFrameLostRightBeforeTheQuietIsJudgedAsWhenOneReadTookIt) {
   const double quietTick = armed->tick;  // the quiet is reached in the hundredth before it
   const double strays = quietTick - 0.015;
   const auto play = [&](bool oneRead) {
-    played_ = GetParam();
-    played_->script = road.script;
-    const ChoiceRow& row = *played_;
-    openRow(row);
-    noiseAt(strays, kFrameTail);
-    if (row.start) row.start(*this);
-    while (now() + 1e-9 < road.annDone) tick();
-    EXPECT_TRUE(chooseBo(row));
-    const double interval = live().spec().tickHundredths / 100.0;
-    const double readAt = now() + interval * std::ceil((road.boBegins + 0.6 - now()) / interval);
-    if (oneRead) {
-      holdTo(readAt);
-    } else {
-      while (now() + interval < strays - 0.015) tick();
-      tickAt(strays - 0.015);
-      tickAt(quietTick);
-      while (now() + interval < readAt - 1e-9) tick();
-    }
-    tickAt(readAt);
-    tick();
-    LostFrameRead read;
-    read.afterTheRead = status();
-    playTo(road.duration);
-    read.rows = comparable(shownRows(*window), row);
-    read.listed = row.listed(*this);
-    read.atTheEnd = status();
-    return read;
+    return playFrameTail(strays, road.annDone, oneRead, {strays - 0.015, quietTick});
   };
   const LostFrameRead tickByTick = play(false);
   const LostFrameRead oneRead = play(true);
@@ -434,30 +438,7 @@ TEST_P(QuietLine, TheQuietBeginsAgainAtALostFrameHoweverTheTicksRead) {
   const double gapAt = road.boBegins - (armed->tick - annLast) - 0.3;
   const double chooseAt = gapAt - 0.1;
   if (chooseAt < annLast + 0.05) GTEST_SKIP() << "on this road Bo moves before a quiet begun after Ann's last event ends";
-  const auto play = [&](bool oneRead) {
-    played_ = GetParam();
-    played_->script = road.script;
-    const ChoiceRow& row = *played_;
-    openRow(row);
-    noiseAt(gapAt, kFrameTail);
-    if (row.start) row.start(*this);
-    while (now() + 1e-9 < chooseAt) tick();
-    EXPECT_TRUE(chooseBo(row));
-    const double interval = live().spec().tickHundredths / 100.0;
-    const double readAt = now() + interval * std::ceil((road.boBegins + 0.6 - now()) / interval);
-    if (oneRead) holdTo(readAt);
-    else
-      while (now() + interval < readAt - 1e-9) tick();
-    tickAt(readAt);
-    tick();
-    LostFrameRead read;
-    read.afterTheRead = status();
-    playTo(road.duration);
-    read.rows = comparable(shownRows(*window), row);
-    read.listed = row.listed(*this);
-    read.atTheEnd = status();
-    return read;
-  };
+  const auto play = [&](bool oneRead) { return playFrameTail(gapAt, chooseAt, oneRead); };
   const LostFrameRead tickByTick = play(false);
   ASSERT_GT(tickByTick.listed, 0u) << "Bo is measured nowhere on this road";
   const LostFrameRead oneRead = play(true);
