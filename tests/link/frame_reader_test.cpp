@@ -188,6 +188,35 @@ TEST(FrameReader, APullStoppedAtItsLimitFindsNoRestAfterItsBytes) {
   EXPECT_EQ(gaps, "1");
 }
 
+// A pull that finds its megabyte still unread (a reader that stopped before taking a frame) asks the
+// source for nothing: it has not heard the line rest, and the strays across the limit stay one burst.
+TEST(FrameReader, APullThatFindsItsLimitUnreadFindsNoRest) {
+  constexpr size_t kPullLimit = 1024 * 1024;
+  const FrameRule rule = frameRuleOf(FrameFamily::SprintEvents, true);
+  const size_t frameBytes = payloadSize(rule.format) + 1;
+  Bytes backlog;
+  for (uint32_t n = 1; backlog.size() + frameBytes <= kPullLimit - 4; ++n) {
+    const Bytes event = eventFrame(rule.format, n);
+    backlog.insert(backlog.end(), event.begin(), event.end());
+  }
+  ASSERT_EQ(backlog.size(), kPullLimit - 4);
+  const ArrivalClock::time_point t0 = ArrivalClock::now() - std::chrono::hours(1);
+  QueuedBytes source;
+  source.add(backlog, t0);
+  source.add(join({Bytes(8, 0x44), eventFrame(rule.format, 0)}), t0);
+  FrameReader reader(rule, source);
+  reader.stampFrames();
+  source.setNow(t0 + std::chrono::seconds(10));
+  reader.pull();  // stopped before its first frame
+  reader.pull();
+  std::string gaps;
+  for (int tick = 0; tick < 2; ++tick) {
+    source.setNow(t0 + std::chrono::seconds(11 + tick));
+    reader.tick([](auto) {}, [&](const StreamGap& gap) { gaps += gapItem(gap); });
+  }
+  EXPECT_EQ(gaps, "1");
+}
+
 TEST(FrameReader, TheRuleSaysHowManyBytesWaitAndHowManyFramesATickTakes) {
   const Bytes three = join({frame(30, 1), frame(30, 2), frame(30, 3)});
   struct Case {
