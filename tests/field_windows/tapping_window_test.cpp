@@ -93,8 +93,11 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
   unitsim::SimulatedUnit& openOn(const char* script, int32_t type, int model = 5, std::initializer_list<double> cuts = {}) {
     // The touches are made once the person and the type are chosen and the pads armed: the pads
     // arm at the end of a reading, so the window reads the person's rest whole and arms at its end
-    // before the person begins (scriptPlayed()), and the discrete test's times run from there.
+    // before the person begins (scriptPlayed()), and the discrete test's times run from there. The
+    // rest comes once the type is chosen: a type of more pads than the window watched begins the
+    // pads' second again, and a rest read before it (a busy machine) would never arm it.
     holdUnits = true;
+    holdRest = true;
     unitsim::SimulatedUnit& sim = startScripted(script, false, true, cuts);
     unitLink().kvType = model;
     open(QStringLiteral("FittsTest"));
@@ -102,6 +105,7 @@ class TappingWindowTest : public kinovar::testing::ProgramWindowHarness {
       EXPECT_TRUE(tapping().persons().choosePerson(personId));
       tapping().chooseType(type);
     }
+    sim.releaseRest();
     return sim;
   }
 

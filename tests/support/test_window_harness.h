@@ -60,6 +60,7 @@ class TestWindowHarness : public LinkTest {
     options.onePass = onePassAt.has_value();
     options.speed = onePassAt.value_or(1.0);
     options.held = holdUnits && options.fast;
+    options.restHeld = options.held && holdRest;
     options.personality = serial ? unitsim::Personality::Serial : unitsim::Personality::Usb;
     std::string error;
     EXPECT_TRUE(options.script.load(scriptPath(script), &error)) << error;
@@ -166,6 +167,8 @@ class TestWindowHarness : public LinkTest {
   // first; letGo() lets it go, once the family is armed (scriptPlayed() does when the test has not).
   // On an event line the hold is the rest, as long as the family's own quiet and no longer.
   bool holdUnits = false;
+  // With holdUnits, the rest too waits until the test lets it come (SimulatedUnit::releaseRest()).
+  bool holdRest = false;
 };
 
 }  // namespace kinovar::testing

@@ -292,8 +292,10 @@ void SimulatedUnit::produce() {
         break;
       }
       if (!fast && double(frameIndex_) / rate > now) break;
-      // Held: the rest and then the script's first frame, still at rest; nothing without a rest.
+      // Held: the rest and then the script's first frame, still at rest; nothing without a rest,
+      // nor before releaseRest() when the rest is held too.
       if (held() && frameIndex_ >= (rest > 0 ? rest + 1 : 0)) break;
+      if (held() && options_.restHeld && !restReleased_) break;
       if (frameIndex_ < rest) {
         appendRestFrame(output_, layout(), script);
         ++framesSent_;
@@ -346,6 +348,12 @@ double SimulatedUnit::eventScriptStart() const {
 bool SimulatedUnit::restingOnEvents(const UnitState& state) const {
   return sendsEvents(lineLayout(options_.personality, state, options_.checkStation, options_.unitId)) &&
          (held() || sinceStreamStart() < eventScriptStart());
+}
+
+void SimulatedUnit::releaseRest() {
+  restReleased_ = true;
+  const uint64_t one = 1;
+  (void)::write(wake_, &one, sizeof one);
 }
 
 void SimulatedUnit::release() {

@@ -72,6 +72,10 @@ struct Options {
   // until release() instead of restFirst: the test holds it as long as its family needs, and the
   // script's times run from the release.
   bool held = false;
+  // With held, on a continuous line: the rest itself waits for releaseRest(). A test whose choices
+  // change what the family's quiet watches (a type of more pads) makes them before the rest comes,
+  // as an operator chooses before the person rests.
+  bool restHeld = false;
   Fault fault = Fault::None;
   std::shared_ptr<ProgramLoader> loader;  // none: ('N', 'O') is accepted and ignored
 };
@@ -95,6 +99,8 @@ class SimulatedUnit {
   // With Options::held: the person begins the script now (a fast unit sends its whole pass).
   void release();
   bool released() const { return released_; }
+  // With Options::restHeld: the person rests now (then waits for release() as held).
+  void releaseRest();
 
   // Every byte the program wrote, in order.
   std::vector<uint8_t> received() const;
@@ -165,6 +171,7 @@ class SimulatedUnit {
   std::atomic<uint64_t> framesDropped_{0};
   std::atomic<uint64_t> restFramesSent_{0};
   std::atomic<bool> released_{false};
+  std::atomic<bool> restReleased_{false};
   std::atomic<std::chrono::steady_clock::rep> releasedAt_{0};
 };
 
