@@ -75,12 +75,13 @@ ReadTick FrameReader::pull() {
     arrivals_.forget(readingAt());
     asked = source_.now();
   }
+  // A pull that finds its limit still unread asks the source nothing: it hears neither a rest nor
+  // the unit, and the line stays as the last pull found it.
+  if (pendingBytes() >= kPullLimit) return {};
   ReadTick result;
   size_t arrived = 0;
   bool sourceEmptied = false;  // else the pull stopped at its limit, and the source holds more
-  bool sourceAsked = false;
   while (pendingBytes() < kPullLimit) {
-    sourceAsked = true;
     makeRoom();
     const size_t room = std::min(capacity_ - end_, kPullLimit - pendingBytes());
     const ByteSource::Take taken = source_.take(buffer_.get() + end_, room);
@@ -115,9 +116,6 @@ ReadTick FrameReader::pull() {
       break;
     }
   }
-  // A pull that found its limit still unread asked the source nothing: it heard neither a rest nor
-  // the unit, and the line stays as the last pull found it.
-  if (!sourceAsked) return result;
   // A unit that went away sends nothing more: what it sent last is judged on what came, and read to
   // its last whole frame.
   unitGone_ = result.lost;
